@@ -1,0 +1,56 @@
+#include "engine/base/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+namespace eng {
+namespace {
+TraceSink* g_sink = nullptr;
+bool g_echo = true;
+
+std::string vformat(const char* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  const int n = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (n <= 0) return {};
+  std::string out(static_cast<size_t>(n), '\0');
+  std::vsnprintf(out.data(), out.size() + 1, format, args);
+  return out;
+}
+}  // namespace
+
+TraceSink* setTraceSink(TraceSink* sink) {
+  TraceSink* old = g_sink;
+  g_sink = sink;
+  return old;
+}
+TraceSink* traceSink() { return g_sink; }
+
+void trace(std::string_view channel, std::string_view text) {
+  if (g_sink) g_sink->event(channel, text);
+}
+
+void setLogEcho(bool on) { g_echo = on; }
+
+void log(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string line = vformat(format, args);
+  va_end(args);
+  if (g_echo) std::fprintf(stderr, "%s\n", line.c_str());
+  trace("log", line);
+}
+
+std::string formatString(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string s = vformat(format, args);
+  va_end(args);
+  return s;
+}
+
+std::string shortNumber(double v) { return formatString("%g", v); }
+
+}  // namespace eng

@@ -1,0 +1,26 @@
+#pragma once
+// PNG reading and writing (libpng). Pictures are converted to premultiplied RGBA on read and
+// back to straight alpha on write.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/Image.h"
+
+namespace eng {
+
+// Decodes a PNG held in memory. On failure returns an empty Image and, if `error` is given,
+// the reason. Never throws, never aborts, whatever the bytes are.
+Image decodePng(const uint8_t* data, size_t size, std::string* error = nullptr);
+inline Image decodePng(const std::vector<uint8_t>& bytes, std::string* error = nullptr) {
+  return decodePng(bytes.data(), bytes.size(), error);
+}
+
+// Encodes to an in-memory PNG (8-bit RGBA, straight alpha).
+std::vector<uint8_t> encodePng(const Image& image);
+
+// Writes a PNG file. Returns false and the reason on failure.
+bool writePng(const std::string& path, const Image& image, std::string* error = nullptr);
+
+}  // namespace eng
