@@ -11,16 +11,18 @@
 namespace eng {
 
 // Decodes a PNG held in memory. On failure returns an empty Image and, if `error` is given,
-// the reason. Never throws, never aborts, whatever the bytes are.
+// the reason. Never throws, never aborts, whatever the bytes are. The reason is logged
+// ("PNG: ...") only when `error` is null: a caller that takes it logs it with the file name.
 Image decodePng(const uint8_t* data, size_t size, std::string* error = nullptr);
 inline Image decodePng(const std::vector<uint8_t>& bytes, std::string* error = nullptr) {
   return decodePng(bytes.data(), bytes.size(), error);
 }
 
-// Encodes to an in-memory PNG (8-bit RGBA, straight alpha).
+// Encodes to an in-memory PNG (8-bit RGBA, straight alpha). An empty picture gives no bytes
+// (and a log line).
 std::vector<uint8_t> encodePng(const Image& image);
 
-// Writes a PNG file. Returns false and the reason on failure.
+// Writes a PNG file. Returns false and the reason on failure (logged when `error` is null).
 bool writePng(const std::string& path, const Image& image, std::string* error = nullptr);
 
 }  // namespace eng

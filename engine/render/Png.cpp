@@ -1,0 +1,210 @@
+#include "engine/render/Png.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/base/Log.h"
+
+namespace eng {
+namespace {
+
+// Bigger pictures than this are refused before any allocation: a forged header must not
+// make us reserve gigabytes.
+constexpr png_uint_32 kMaxSide = 16384;
+
+// libpng reports errors through a callback that must not return; we keep the message and
+// jump back to the setjmp in the calling function.
+struct ErrorState {
+  char message[256] = "unknown libpng error";
+};
+
+void onError(png_structp png, png_const_charp message) {
+  auto* state = static_cast<ErrorState*>(png_get_error_ptr(png));
+  if (state) std::snprintf(state->message, sizeof state->message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+struct MemoryReader {
+  const uint8_t* data;
+  size_t size;
+  size_t pos;
+};
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t count) {
+  auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+  if (count > reader->size - reader->pos) png_error(png, "truncated data");
+  std::memcpy(out, reader->data + reader->pos, count);
+  reader->pos += count;
+}
+
+void writeToVector(png_structp png, png_bytep data, png_size_t count) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + count);
+}
+
+void flushNothing(png_structp) {}
+
+uint8_t premultiply(uint32_t c, uint32_t a) { return uint8_t((c * a + 127) / 255); }
+
+uint8_t unpremultiply(uint32_t c, uint32_t a) {
+  if (a == 0) return 0;
+  const uint32_t v = (c * 255 + a / 2) / a;
+  return uint8_t(v > 255 ? 255 : v);
+}
+
+// Reads the header and sets up every transform that turns any colour type and bit depth
+// into 8-bit RGBA. Returns false (with `why`) for a picture we refuse. Runs under the
+// caller's setjmp, so it owns no C++ objects.
+bool readHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height,
+                const char** why) {
+  png_read_info(png, info);
+  int bitDepth = 0, colorType = 0;
+  png_get_IHDR(png, info, width, height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+  if (*width == 0 || *height == 0 || *width > kMaxSide || *height > kMaxSide) {
+    *why = "picture size out of range";
+    return false;
+  }
+  if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+  if (bitDepth == 16) png_set_strip_16(png);
+  if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+    png_set_gray_to_rgb(png);
+  png_set_filler(png, 0xff, PNG_FILLER_AFTER);  // no-op when alpha is already there
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != size_t(*width) * 4) {
+    *why = "unsupported pixel layout";
+    return false;
+  }
+  return true;
+}
+
+// The setjmp regions live in these two functions, which own no C++ objects: whatever the
+// jump skips is libpng's own C frames, and the caller's objects are reached by pointer.
+enum class Outcome { Ok, LibpngError, Refused };
+
+Outcome readPixels(png_structp png, png_infop info, Image* image, std::vector<png_bytep>* rows,
+                   const char** refusal) {
+  if (setjmp(png_jmpbuf(png))) return Outcome::LibpngError;
+  png_uint_32 width = 0, height = 0;
+  if (!readHeader(png, info, &width, &height, refusal)) return Outcome::Refused;
+  *image = Image(int(width), int(height));
+  rows->resize(height);
+  for (png_uint_32 y = 0; y < height; ++y)
+    (*rows)[y] = reinterpret_cast<png_bytep>(image->pixels.data() + size_t(y) * width);
+  png_read_image(png, rows->data());
+  png_read_end(png, nullptr);
+  return Outcome::Ok;
+}
+
+bool writeRows(png_structp png, png_infop info, const Image* image, png_bytepp rows,
+               std::vector<uint8_t>* out) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, out, writeToVector, flushNothing);
+  png_set_IHDR(png, info, png_uint_32(image->width), png_uint_32(image->height), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_rows(png, info, rows);
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  return true;
+}
+
+}  // namespace
+
+Image decodePng(const uint8_t* data, size_t size, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    else log("PNG: cannot decode: %s", why.c_str());
+    return Image();
+  };
+  if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return fail("not a PNG file");
+
+  ErrorState errors;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &errors, onError, onWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return fail("out of memory");
+  }
+  png_set_user_limits(png, kMaxSide, kMaxSide);
+  MemoryReader reader{data, size, 0};
+  png_set_read_fn(png, &reader, readFromMemory);
+
+  Image image;
+  std::vector<png_bytep> rows;
+  const char* refusal = "";
+  const Outcome outcome = readPixels(png, info, &image, &rows, &refusal);
+  png_destroy_read_struct(&png, &info, nullptr);
+  if (outcome == Outcome::LibpngError) return fail(errors.message);
+  if (outcome == Outcome::Refused) return fail(refusal);
+
+  for (Pixel& p : image.pixels) {
+    const uint32_t a = pixelA(p);
+    if (a == 255) continue;
+    p = packPixel(premultiply(pixelR(p), a), premultiply(pixelG(p), a),
+                  premultiply(pixelB(p), a), uint8_t(a));
+  }
+  return image;
+}
+
+std::vector<uint8_t> encodePng(const Image& image) {
+  std::vector<uint8_t> out;
+  if (image.empty() || image.pixels.size() != size_t(image.width) * size_t(image.height)) {
+    log("PNG: cannot encode an empty picture");
+    return out;
+  }
+  // Straight alpha on disk, as every viewer expects.
+  std::vector<Pixel> straight(image.pixels.size());
+  for (size_t i = 0; i < straight.size(); ++i) {
+    const Pixel p = image.pixels[i];
+    const uint32_t a = pixelA(p);
+    straight[i] = a == 255 ? p
+                           : packPixel(unpremultiply(pixelR(p), a), unpremultiply(pixelG(p), a),
+                                       unpremultiply(pixelB(p), a), uint8_t(a));
+  }
+  std::vector<png_bytep> rows(size_t(image.height));
+  for (int y = 0; y < image.height; ++y)
+    rows[size_t(y)] = reinterpret_cast<png_bytep>(straight.data() + size_t(y) * size_t(image.width));
+
+  ErrorState errors;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &errors, onError, onWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    log("PNG: cannot encode: out of memory");
+    return out;
+  }
+  const bool ok = writeRows(png, info, &image, rows.data(), &out);
+  png_destroy_write_struct(&png, &info);
+  if (!ok) {
+    log("PNG: cannot encode: %s", errors.message);
+    out.clear();
+  }
+  return out;
+}
+
+bool writePng(const std::string& path, const Image& image, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    else log("PNG: cannot write %s: %s", path.c_str(), why.c_str());
+    return false;
+  };
+  if (image.empty()) return fail("empty picture");
+  const std::vector<uint8_t> bytes = encodePng(image);
+  if (bytes.empty()) return fail("encoding failed");
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return fail(std::strerror(errno));
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed) return fail("write error");
+  return true;
+}
+
+}  // namespace eng
