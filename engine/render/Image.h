@@ -1,6 +1,7 @@
 #pragma once
 // A 32-bit premultiplied RGBA picture in memory, top row first.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,40 @@
+#include "engine/scene/RenderTexture.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/Png.h"
+#include "engine/scene/RenderContext.h"
+
+namespace eng {
+
+RenderTexture::RenderTexture(int width, int height) : image_(width, height, 0) {
+  setAnchorPoint({0.5f, 0.5f});
+  setContentSize({float(image_.width), float(image_.height)});
+}
+
+void RenderTexture::clear(Color4 color) { clearImage(image_, color); }
+
+void RenderTexture::drawNode(const Node& node) {
+  if (image_.empty()) return;
+  RenderContext context{image_, {}};
+  node.visit(context, flipY(float(image_.height)));
+}
+
+bool RenderTexture::saveToFile(const std::string& path) const {
+  std::string error;
+  if (writePng(path, image_, &error)) return true;
+  log("RENDERTEXTURE: cannot save %s: %s", path.c_str(), error.c_str());
+  return false;
+}
+
+void RenderTexture::draw(RenderContext& context, const Affine& nodeToTarget) const {
+  if (image_.empty() || getOpacity() == 0) return;
+  ImageDraw d;
+  d.source = &image_;
+  d.sourceRect = {0, 0, float(image_.width), float(image_.height)};
+  d.toTarget = nodeToTarget * flipY(float(image_.height));
+  d.color.a = float(getOpacity()) / 255.0f;
+  d.clip = context.clip;
+  drawImage(context.target, d);
+}
+
+}  // namespace eng

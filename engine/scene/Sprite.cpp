@@ -1,0 +1,40 @@
+#include "engine/scene/Sprite.h"
+
+#include "engine/scene/RenderContext.h"
+
+namespace eng {
+
+Sprite::Sprite(std::shared_ptr<Texture> texture) {
+  setAnchorPoint({0.5f, 0.5f});
+  setTexture(std::move(texture));
+}
+
+void Sprite::setTexture(std::shared_ptr<Texture> texture) {
+  texture_ = std::move(texture);
+  setContentSize(texture_ ? texture_->size() : Size{});
+}
+
+void Sprite::draw(RenderContext& context, const Affine& nodeToTarget) const {
+  if (!texture_) return;
+  drawRegion(context, nodeToTarget, {0, 0, float(texture_->image.width), float(texture_->image.height)}, getOpacity());
+}
+
+void Sprite::drawRegion(RenderContext& context, const Affine& nodeToTarget, PixelRect region,
+                        int opacity) const {
+  if (!texture_ || opacity <= 0 || region.w <= 0 || region.h <= 0) return;
+  const float w = float(texture_->image.width), h = float(texture_->image.height);
+  // Source-rect pixels (v down) to local points (y up); a flipped sprite mirrors across its width.
+  Affine regionToLocal = flippedX_ ? Affine{-1, 0, 0, -1, w - region.x, h - region.y}
+                                   : Affine{1, 0, 0, -1, region.x, h - region.y};
+  ImageDraw d;
+  d.source = &texture_->image;
+  d.sourceRect = region;
+  d.toTarget = nodeToTarget * regionToLocal;
+  d.color = color_;
+  d.color.a *= float(opacity) / 255.0f;
+  d.blend = blend_;
+  d.clip = context.clip;
+  drawImage(context.target, d);
+}
+
+}  // namespace eng
