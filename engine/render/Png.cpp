@@ -171,7 +171,8 @@ std::vector<uint8_t> encodePng(const Image& image) {
   }
   std::vector<png_bytep> rows(size_t(image.height));
   for (int y = 0; y < image.height; ++y)
-    rows[size_t(y)] = reinterpret_cast<png_bytep>(straight.data() + size_t(y) * size_t(image.width));
+    rows[size_t(y)] =
+        reinterpret_cast<png_bytep>(straight.data() + size_t(y) * size_t(image.width));
 
   ErrorState errors;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &errors, onError, onWarning);

@@ -55,6 +55,12 @@ struct ImageDraw {
 // pixels as the general path.
 void drawImage(Image& target, const ImageDraw& draw);
 
+// Which code path a draw may take. Auto picks the fastest exact one (unscaled copy,
+// axis-aligned scaling, general affine); General forces the general affine path, so that
+// tests and benchmarks can hold the fast paths against it.
+enum class RasterPath { Auto, General };
+void drawImage(Image& target, const ImageDraw& draw, RasterPath path);
+
 // Fills a rectangle of the target with a straight-alpha colour through `blend`.
 void fillRect(Image& target, IntRect rect, Color4 color, BlendFunc blend = {});
 

@@ -1,0 +1,212 @@
+#include "engine/render/RasterizerSpans.h"
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace eng::raster {
+namespace {
+
+// Mixes two premultiplied pixels, `f`/256 of q: two channels at a time in one 32-bit word
+// (each product fits its 16-bit lane), rounded.
+inline Pixel lerp(Pixel p, Pixel q, uint32_t f) {
+  const uint32_t g = 256 - f;
+  const uint32_t rb = (((p & 0xff00ff) * g + (q & 0xff00ff) * f + 0x800080) >> 8) & 0xff00ff;
+  const uint32_t ag =
+      (((p >> 8) & 0xff00ff) * g + ((q >> 8) & 0xff00ff) * f + 0x800080) & 0xff00ff00;
+  return rb | ag;
+}
+
+inline int clampTo(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+inline uint32_t channel(Pixel p, int shift) { return (p >> shift) & 0xff; }
+
+uint32_t factor(BlendFactor f, uint32_t sc, uint32_t sa, uint32_t dc, uint32_t da, bool alpha) {
+  switch (f) {
+    case BlendFactor::Zero: return 0;
+    case BlendFactor::One: return 255;
+    case BlendFactor::SrcColor: return sc;
+    case BlendFactor::OneMinusSrcColor: return 255 - sc;
+    case BlendFactor::SrcAlpha: return sa;
+    case BlendFactor::OneMinusSrcAlpha: return 255 - sa;
+    case BlendFactor::DstAlpha: return da;
+    case BlendFactor::OneMinusDstAlpha: return 255 - da;
+    case BlendFactor::DstColor: return dc;
+    case BlendFactor::OneMinusDstColor: return 255 - dc;
+    case BlendFactor::SrcAlphaSaturate: return alpha ? 255 : std::min(sa, 255 - da);
+  }
+  return 0;
+}
+
+// The reference formulas of the three common blends, one pixel at a time; the vector
+// loops below compute exactly these.
+inline Pixel overPixel(Pixel s, Pixel d) {
+  const uint32_t inv = 255 - (s >> 24);
+  Pixel out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t v = channel(s, shift) + div255(channel(d, shift) * inv);
+    out |= std::min(v, 255u) << shift;
+  }
+  return out;
+}
+
+inline Pixel addPixel(Pixel s, Pixel d) {
+  Pixel out = 0;
+  for (int shift = 0; shift < 32; shift += 8)
+    out |= std::min(channel(s, shift) + channel(d, shift), 255u) << shift;
+  return out;
+}
+
+inline Pixel erasePixel(Pixel s, Pixel d) {
+  const uint32_t inv = 255 - (s >> 24);
+  Pixel out = 0;
+  for (int shift = 0; shift < 32; shift += 8) out |= div255(channel(d, shift) * inv) << shift;
+  return out;
+}
+
+inline Pixel modulatePixel(Pixel p, const Modulation& m) {
+  return div255(channel(p, 0) * m.r) | div255(channel(p, 8) * m.g) << 8 |
+         div255(channel(p, 16) * m.b) << 16 | div255(channel(p, 24) * m.a) << 24;
+}
+
+#if defined(__SSE2__)
+// div255 on eight 16-bit lanes, each holding a product of two bytes.
+inline __m128i div255x8(__m128i t) {
+  t = _mm_add_epi16(t, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Each pixel's alpha copied into its four 16-bit lanes.
+inline __m128i alphaLanes(__m128i p16) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(p16, _MM_SHUFFLE(3, 3, 3, 3)),
+                             _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// d × (255 − sa) / 255 for four pixels.
+inline __m128i scaleByInverseAlpha(__m128i s, __m128i d) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i k255 = _mm_set1_epi16(255);
+  const __m128i invLo = _mm_sub_epi16(k255, alphaLanes(_mm_unpacklo_epi8(s, zero)));
+  const __m128i invHi = _mm_sub_epi16(k255, alphaLanes(_mm_unpackhi_epi8(s, zero)));
+  const __m128i lo = div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), invLo));
+  const __m128i hi = div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), invHi));
+  return _mm_packus_epi16(lo, hi);
+}
+#endif
+
+void overSpan(Pixel* dst, const Pixel* src, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i alphaMask = _mm_set1_epi32(int(0xff000000u));
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 4 <= n; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    // Opaque texels replace the target and empty ones leave it; both are what the
+    // formula gives, only cheaper.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), alphaMask)) == 0xffff) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+      continue;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff) continue;
+    __m128i* d = reinterpret_cast<__m128i*>(dst + i);
+    _mm_storeu_si128(d, _mm_adds_epu8(s, scaleByInverseAlpha(s, _mm_loadu_si128(d))));
+  }
+#endif
+  for (; i < n; ++i) {
+    const Pixel s = src[i];
+    if (s >> 24 == 255) dst[i] = s;
+    else if (s != 0) dst[i] = overPixel(s, dst[i]);
+  }
+}
+
+void addSpan(Pixel* dst, const Pixel* src, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= n; i += 4) {
+    __m128i* d = reinterpret_cast<__m128i*>(dst + i);
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    _mm_storeu_si128(d, _mm_adds_epu8(s, _mm_loadu_si128(d)));
+  }
+#endif
+  for (; i < n; ++i) dst[i] = addPixel(src[i], dst[i]);
+}
+
+void eraseSpan(Pixel* dst, const Pixel* src, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= n; i += 4) {
+    __m128i* d = reinterpret_cast<__m128i*>(dst + i);
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    _mm_storeu_si128(d, scaleByInverseAlpha(s, _mm_loadu_si128(d)));
+  }
+#endif
+  for (; i < n; ++i) dst[i] = erasePixel(src[i], dst[i]);
+}
+
+}  // namespace
+
+Pixel blendPixel(Pixel s, Pixel d, BlendFunc blend) {
+  const uint32_t sa = s >> 24, da = d >> 24;
+  Pixel out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const bool alpha = shift == 24;
+    const uint32_t sc = channel(s, shift), dc = channel(d, shift);
+    const uint32_t fs = factor(blend.src, sc, sa, dc, da, alpha);
+    const uint32_t fd = factor(blend.dst, sc, sa, dc, da, alpha);
+    out |= std::min((sc * fs + dc * fd + 127) / 255, 255u) << shift;
+  }
+  return out;
+}
+
+void blendSpan(Pixel* dst, const Pixel* src, int n, BlendFunc blend) {
+  using F = BlendFactor;
+  if (blend == BlendFunc{F::One, F::OneMinusSrcAlpha}) return overSpan(dst, src, n);
+  if (blend == BlendFunc{F::One, F::One}) return addSpan(dst, src, n);
+  if (blend == BlendFunc{F::Zero, F::OneMinusSrcAlpha}) return eraseSpan(dst, src, n);
+  for (int i = 0; i < n; ++i) dst[i] = blendPixel(src[i], dst[i], blend);
+}
+
+void modulate(Pixel* out, const Pixel* in, int n, const Modulation& m) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i mul = _mm_set_epi16(short(m.a), short(m.b), short(m.g), short(m.r),
+                                    short(m.a), short(m.b), short(m.g), short(m.r));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i lo = div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), mul));
+    const __m128i hi = div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), mul));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) out[i] = modulatePixel(in[i], m);
+}
+
+void fetchAffine(Pixel* out, int n, const Texels& tex, FixedPoint start, int32_t ds, int32_t dt) {
+  const int xMax = tex.x1 - 1, yMax = tex.y1 - 1;
+  int32_t s = start.s, t = start.t;
+  for (int i = 0; i < n; ++i, s += ds, t += dt) {
+    const int ix = s >> 16, iy = t >> 16;
+    const uint32_t fx = uint32_t(s >> 8) & 0xff, fy = uint32_t(t >> 8) & 0xff;
+    const int xa = clampTo(ix, tex.x0, xMax), xb = clampTo(ix + 1, tex.x0, xMax);
+    const Pixel* r0 = tex.pixels + ptrdiff_t(clampTo(iy, tex.y0, yMax)) * tex.stride;
+    const Pixel* r1 = tex.pixels + ptrdiff_t(clampTo(iy + 1, tex.y0, yMax)) * tex.stride;
+    out[i] = lerp(lerp(r0[xa], r0[xb], fx), lerp(r1[xa], r1[xb], fx), fy);
+  }
+}
+
+void fetchAxisAligned(Pixel* out, int n, const ColumnTap* taps, const Pixel* row0,
+                      const Pixel* row1, uint32_t fy) {
+  if (fy == 0) {
+    for (int i = 0; i < n; ++i) out[i] = lerp(row0[taps[i].x0], row0[taps[i].x1], taps[i].fx);
+    return;
+  }
+  for (int i = 0; i < n; ++i) {
+    const ColumnTap& c = taps[i];
+    out[i] = lerp(lerp(row0[c.x0], row0[c.x1], c.fx), lerp(row1[c.x0], row1[c.x1], c.fx), fy);
+  }
+}
+
+}  // namespace eng::raster
