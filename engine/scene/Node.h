@@ -40,7 +40,7 @@ class Node {
   void setPositionX(float x) { setPosition({x, position_.y}); }
   void setPositionY(float y) { setPosition({position_.x, y}); }
   Vec2 getPosition() const { return position_; }
-  void moveBy(Vec2 delta) { setPosition(position_ + delta); }
+  void move(Vec2 delta) { setPosition(position_ + delta); }
 
   // Anchor as a fraction of the content size: (0, 0) lower-left, (0.5, 0.5) centre.
   void setAnchorPoint(Vec2 a);
@@ -58,7 +58,7 @@ class Node {
   float getScale() const { return scaleX_; }
 
   void setRotation(float degrees);
-  void rotateBy(float degrees) { setRotation(rotation_ + degrees); }
+  void rotate(float degrees) { setRotation(rotation_ + degrees); }
   float getRotation() const { return rotation_; }
 
   void setOpacity(int opacity);  // clamped to 0–255

@@ -1,0 +1,16 @@
+#pragma once
+// The library's entry: the host calls the hook once when it loads the library. The hook makes
+// the one application object and hands it to the process-wide owner.
+
+#include "app/GameApplication.h"
+
+namespace game {
+
+// The application the hook made, or null before the hook ran.
+GameApplication* theApplication();
+
+}  // namespace game
+
+// Called by the host's loader with its runtime environment, which the game ignores. `host` is
+// the bridge to the host's services. Replaces (and deletes) any application made before.
+extern "C" void tarnwick_library_loaded(void* hostEnvironment, game::HostBridge* host);
