@@ -1,0 +1,59 @@
+// The script language and the command line of the front end.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "desktop/CommandLine.h"
+#include "desktop/Script.h"
+
+using frontend::parseCommandLine;
+using frontend::parseScript;
+
+TEST(Script, ParsesEveryCommandAndSkipsCommentsAndBlankLines) {
+  std::istringstream in("# demo\n\nwait 1.5\ntap 10 20.5\ndown 1 2\nmove 3 4\nup 5 6\n"
+                        "drag 0 0 10 10 4\nkey back\nbackground\nforeground\nscreenshot out.png\n");
+  const auto script = parseScript(in);
+  ASSERT_FALSE(script.error);
+  ASSERT_EQ(script.commands.size(), 10u);
+  EXPECT_EQ(script.commands[0].seconds, 1.5);
+  EXPECT_EQ(script.commands[1].a, (eng::Vec2{10, 20.5f}));
+  EXPECT_EQ(script.commands[1].line, 4);
+  EXPECT_EQ(script.commands[5].moves, 4);
+  EXPECT_EQ(script.commands[9].file, "out.png");
+}
+
+TEST(Script, NamesTheFirstMalformedLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"wait", "'wait' takes 1 argument, got 0"},
+      {"wait -1", "wait needs a time of 0 or more seconds"},
+      {"tap 1", "'tap' takes 2 arguments, got 1"},
+      {"tap 1 y", "'y' is not a number"},
+      {"tap 1 nan", "'nan' is not a number"},
+      {"drag 0 0 1 1 2.5", "drag needs a whole number of moves, 1 or more"},
+      {"key home", "unknown key 'home' (only 'back')"},
+      {"jump 1", "unknown command 'jump'"},
+  };
+  for (const auto& [line, message] : cases) {
+    std::istringstream in(std::string("wait 1\n") + line + "\n");
+    const auto script = parseScript(in);
+    ASSERT_TRUE(script.error) << line;
+    EXPECT_EQ(script.error->line, 2) << line;
+    EXPECT_EQ(script.error->message, message) << line;
+  }
+}
+
+TEST(CommandLine, ReadsEveryOptionAndRefusesWrongOnes) {
+  const auto ok = parseCommandLine({"--headless", "--script", "-", "--assets", "a", "--data", "d", "--size", "1280x720",
+                                    "--trace", "t.txt", "--seed", "7"});
+  ASSERT_FALSE(ok.error);
+  EXPECT_TRUE(ok.options.headless);
+  EXPECT_EQ(ok.options.size, (eng::Size{1280, 720}));
+  EXPECT_EQ(ok.options.seed, 7u);
+  EXPECT_EQ(ok.options.trace, "t.txt");
+
+  for (const auto& bad : std::vector<std::vector<std::string>>{
+           {"--fast"}, {"--size", "12x"}, {"--size", "0x0"}, {"--seed", "-3"}, {"--script"}}) {
+    EXPECT_TRUE(parseCommandLine(bad).error) << bad[0];
+  }
+}
