@@ -19,6 +19,12 @@ inline Pixel lerp(Pixel p, Pixel q, uint32_t f) {
   return rb | ag;
 }
 
+// v + k d with wrap-around instead of overflow: past the last sample of a run the position
+// may leave the int32 range, and is never used there.
+inline int32_t step(int32_t v, int32_t d, int k) {
+  return int32_t(uint32_t(v) + uint32_t(d) * uint32_t(k));
+}
+
 inline int clampTo(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 inline uint32_t channel(Pixel p, int shift) { return (p >> shift) & 0xff; }
@@ -116,8 +122,10 @@ void overSpan(Pixel* dst, const Pixel* src, int n) {
 #endif
   for (; i < n; ++i) {
     const Pixel s = src[i];
-    if (s >> 24 == 255) dst[i] = s;
-    else if (s != 0) dst[i] = overPixel(s, dst[i]);
+    if (s >> 24 == 255)
+      dst[i] = s;
+    else if (s != 0)
+      dst[i] = overPixel(s, dst[i]);
   }
 }
 
@@ -172,8 +180,8 @@ void modulate(Pixel* out, const Pixel* in, int n, const Modulation& m) {
   int i = 0;
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
-  const __m128i mul = _mm_set_epi16(short(m.a), short(m.b), short(m.g), short(m.r),
-                                    short(m.a), short(m.b), short(m.g), short(m.r));
+  const __m128i mul = _mm_set_epi16(short(m.a), short(m.b), short(m.g), short(m.r), short(m.a),
+                                    short(m.b), short(m.g), short(m.r));
   for (; i + 4 <= n; i += 4) {
     const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
     const __m128i lo = div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), mul));
@@ -184,10 +192,37 @@ void modulate(Pixel* out, const Pixel* in, int n, const Modulation& m) {
   for (; i < n; ++i) out[i] = modulatePixel(in[i], m);
 }
 
-void fetchAffine(Pixel* out, int n, const Texels& tex, FixedPoint start, int32_t ds, int32_t dt) {
+namespace {
+
+// The samples i in [0, n) whose texel index (v + i dv) >> 16 lies in [lo, hi]: an interval,
+// since the index is monotonic in i.
+void indexRange(int32_t v, int32_t dv, int lo, int hi, int n, int& first, int& last) {
+  const int64_t min = int64_t(lo) << 16, max = (int64_t(hi) << 16) | 0xffff;
+  auto ceilDiv = [](int64_t a, int64_t b) {
+    return a / b + ((a % b != 0) && ((a < 0) == (b < 0)));
+  };
+  auto floorDiv = [](int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+  };
+  int64_t a = 0, b = n - 1;
+  if (dv == 0) {
+    if (v < min || v > max) b = -1;
+  } else if (dv > 0) {
+    a = std::max(a, ceilDiv(min - v, dv));
+    b = std::min(b, floorDiv(max - v, dv));
+  } else {
+    a = std::max(a, ceilDiv(max - v, dv));
+    b = std::min(b, floorDiv(min - v, dv));
+  }
+  first = int(std::max<int64_t>(first, a));
+  last = int(std::min<int64_t>(last, b + 1));
+}
+
+// Bilinear samples with every index clamped: the quad's border pixels.
+void fetchClamped(Pixel* out, int n, const Texels& tex, int32_t s, int32_t t, int32_t ds,
+                  int32_t dt) {
   const int xMax = tex.x1 - 1, yMax = tex.y1 - 1;
-  int32_t s = start.s, t = start.t;
-  for (int i = 0; i < n; ++i, s += ds, t += dt) {
+  for (int i = 0; i < n; ++i, s = step(s, ds, 1), t = step(t, dt, 1)) {
     const int ix = s >> 16, iy = t >> 16;
     const uint32_t fx = uint32_t(s >> 8) & 0xff, fy = uint32_t(t >> 8) & 0xff;
     const int xa = clampTo(ix, tex.x0, xMax), xb = clampTo(ix + 1, tex.x0, xMax);
@@ -197,13 +232,106 @@ void fetchAffine(Pixel* out, int n, const Texels& tex, FixedPoint start, int32_t
   }
 }
 
+#if defined(__SSE2__)
+// Two pixels in 16-bit lanes: a × (256 − w) + b × w, rounded, per lane (w per pixel).
+inline __m128i lerp16(__m128i a, __m128i b, __m128i w) {
+  const __m128i iw = _mm_sub_epi16(_mm_set1_epi16(256), w);
+  const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(a, iw), _mm_mullo_epi16(b, w));
+  return _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(128)), 8);
+}
+
+// Two pixels unpacked into 16-bit lanes.
+inline __m128i pair16(Pixel p, Pixel q) {
+  return _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(p)), _mm_cvtsi32_si128(int(q))),
+                           _mm_setzero_si128());
+}
+
+// Four 32-bit weights (each < 256) spread over the lanes of pixels 0–1 and 2–3.
+inline void spreadWeights(__m128i w32, __m128i& lo, __m128i& hi) {
+  const __m128i w16 = _mm_packs_epi32(w32, w32);       // w0 w1 w2 w3 w0 w1 w2 w3
+  const __m128i twice = _mm_unpacklo_epi16(w16, w16);  // w0 w0 w1 w1 w2 w2 w3 w3
+  lo = _mm_unpacklo_epi32(twice, twice);
+  hi = _mm_unpackhi_epi32(twice, twice);
+}
+
+// Bilinear for two pixels from their four texels each, horizontal first as lerp() does.
+inline __m128i bilinear2(const Pixel* a, const Pixel* b, int stride, __m128i wx, __m128i wy) {
+  const __m128i top = lerp16(pair16(a[0], b[0]), pair16(a[1], b[1]), wx);
+  const __m128i bottom =
+      lerp16(pair16(a[stride], b[stride]), pair16(a[stride + 1], b[stride + 1]), wx);
+  return lerp16(top, bottom, wy);
+}
+#endif
+
+// Bilinear samples known to need no clamping: texel (ix, iy) and its right and lower
+// neighbours are all inside the texel range.
+void fetchInterior(Pixel* out, int n, const Texels& tex, int32_t s, int32_t t, int32_t ds,
+                   int32_t dt) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i mask = _mm_set1_epi32(0xff);
+  __m128i sv = _mm_set_epi32(step(s, ds, 3), step(s, ds, 2), step(s, ds, 1), s);
+  __m128i tv = _mm_set_epi32(step(t, dt, 3), step(t, dt, 2), step(t, dt, 1), t);
+  const __m128i ds4 = _mm_set1_epi32(step(0, ds, 4)), dt4 = _mm_set1_epi32(step(0, dt, 4));
+  for (; i + 4 <= n; i += 4) {
+    __m128i wx0, wx1, wy0, wy1;
+    spreadWeights(_mm_and_si128(_mm_srli_epi32(sv, 8), mask), wx0, wx1);
+    spreadWeights(_mm_and_si128(_mm_srli_epi32(tv, 8), mask), wy0, wy1);
+    const Pixel* p[4];
+    for (int k = 0; k < 4; ++k, s = step(s, ds, 1), t = step(t, dt, 1))
+      p[k] = tex.pixels + ptrdiff_t(t >> 16) * tex.stride + (s >> 16);
+    const __m128i lo = bilinear2(p[0], p[1], tex.stride, wx0, wy0);
+    const __m128i hi = bilinear2(p[2], p[3], tex.stride, wx1, wy1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    sv = _mm_add_epi32(sv, ds4);
+    tv = _mm_add_epi32(tv, dt4);
+  }
+#endif
+  for (; i < n; ++i, s = step(s, ds, 1), t = step(t, dt, 1)) {
+    const Pixel* p = tex.pixels + ptrdiff_t(t >> 16) * tex.stride + (s >> 16);
+    const uint32_t fx = uint32_t(s >> 8) & 0xff, fy = uint32_t(t >> 8) & 0xff;
+    out[i] = lerp(lerp(p[0], p[1], fx), lerp(p[tex.stride], p[tex.stride + 1], fx), fy);
+  }
+}
+
+}  // namespace
+
+void fetchAffine(Pixel* out, int n, const Texels& tex, FixedPoint start, int32_t ds, int32_t dt) {
+  // Only the samples near the source rect's border need clamped indices; the run between
+  // them takes the unclamped loop.
+  int first = 0, last = n;
+  indexRange(start.s, ds, tex.x0, tex.x1 - 2, n, first, last);
+  indexRange(start.t, dt, tex.y0, tex.y1 - 2, n, first, last);
+  if (first >= last) return fetchClamped(out, n, tex, start.s, start.t, ds, dt);
+  fetchClamped(out, first, tex, start.s, start.t, ds, dt);
+  fetchInterior(out + first, last - first, tex, step(start.s, ds, first), step(start.t, dt, first),
+                ds, dt);
+  fetchClamped(out + last, n - last, tex, step(start.s, ds, last), step(start.t, dt, last), ds, dt);
+}
+
 void fetchAxisAligned(Pixel* out, int n, const ColumnTap* taps, const Pixel* row0,
                       const Pixel* row1, uint32_t fy) {
-  if (fy == 0) {
-    for (int i = 0; i < n; ++i) out[i] = lerp(row0[taps[i].x0], row0[taps[i].x1], taps[i].fx);
-    return;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i wy = _mm_set1_epi16(short(fy));
+  for (; i + 4 <= n; i += 4) {
+    const ColumnTap* c = taps + i;
+    __m128i wx0, wx1;
+    spreadWeights(_mm_set_epi32(int(c[3].fx), int(c[2].fx), int(c[1].fx), int(c[0].fx)), wx0, wx1);
+    __m128i half[2];
+    for (int k = 0; k < 2; ++k) {
+      const ColumnTap& a = c[2 * k];
+      const ColumnTap& b = c[2 * k + 1];
+      const __m128i w = k ? wx1 : wx0;
+      const __m128i top = lerp16(pair16(row0[a.x0], row0[b.x0]), pair16(row0[a.x1], row0[b.x1]), w);
+      const __m128i bottom =
+          lerp16(pair16(row1[a.x0], row1[b.x0]), pair16(row1[a.x1], row1[b.x1]), w);
+      half[k] = lerp16(top, bottom, wy);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(half[0], half[1]));
   }
-  for (int i = 0; i < n; ++i) {
+#endif
+  for (; i < n; ++i) {
     const ColumnTap& c = taps[i];
     out[i] = lerp(lerp(row0[c.x0], row0[c.x1], c.fx), lerp(row1[c.x0], row1[c.x1], c.fx), fy);
   }

@@ -315,3 +315,38 @@ TEST(RasterizerSpans, ModulateMultipliesEachChannel) {
                                 uint8_t(raster::div255(pixelA(p) * 128))));
   }
 }
+
+TEST(RasterizerSpans, AffineFetchMatchesClampedBilinearEverywhere) {
+  // Runs that start outside the texel range, cross it and leave it again, in every
+  // direction: the split into clamped borders and the unclamped vector middle must not show.
+  const Image img = noise(9, 7, 21);
+  const raster::Texels tex{img.pixels.data(), img.width, 1, 1, 8, 6};  // a sub-rect
+  auto reference = [&](int32_t s, int32_t t) {
+    auto clampTo = [](int v, int lo, int hi) { return std::min(std::max(v, lo), hi); };
+    const int xa = clampTo(s >> 16, 1, 7), xb = clampTo((s >> 16) + 1, 1, 7);
+    const int ya = clampTo(t >> 16, 1, 5), yb = clampTo((t >> 16) + 1, 1, 5);
+    const uint32_t fx = (s >> 8) & 0xff, fy = (t >> 8) & 0xff;
+    Pixel out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      auto c = [&](int x, int y) { return (img.at(x, y) >> shift) & 0xff; };
+      const uint32_t top = (c(xa, ya) * (256 - fx) + c(xb, ya) * fx + 128) >> 8;
+      const uint32_t bottom = (c(xa, yb) * (256 - fx) + c(xb, yb) * fx + 128) >> 8;
+      out |= ((top * (256 - fy) + bottom * fy + 128) >> 8) << shift;
+    }
+    return out;
+  };
+  struct Run {
+    double s, t, ds, dt;  // in texels
+  };
+  const Run runs[] = {{-2.3, 2.6, 0.37, 0.05},  {10.1, 0.2, -0.41, 0.29}, {3.5, -1.7, 0.02, 0.31},
+                      {4.25, 8.9, 0.13, -0.44}, {0.5, 0.5, 0.0, 0.0},     {-40, 3.3, 1.9, 0}};
+  for (const Run& r : runs) {
+    const int n = 41;
+    const raster::FixedPoint start{int32_t(r.s * 65536), int32_t(r.t * 65536)};
+    const int32_t ds = int32_t(r.ds * 65536), dt = int32_t(r.dt * 65536);
+    std::vector<Pixel> out(n);
+    raster::fetchAffine(out.data(), n, tex, start, ds, dt);
+    for (int i = 0; i < n; ++i)
+      ASSERT_EQ(out[i], reference(start.s + i * ds, start.t + i * dt)) << r.s << " #" << i;
+  }
+}
