@@ -36,10 +36,10 @@ enum class Kind { Unscaled, Scaled, Rotated };
 struct Sprite {
   int picture;
   Kind kind;
-  float cx, cy;      // centre in target pixels
-  float scale;       // uniform
-  float degrees;     // clockwise on screen (y down)
-  float opacity;     // 0–1
+  float cx, cy;   // centre in target pixels
+  float scale;    // uniform
+  float degrees;  // clockwise on screen (y down)
+  float opacity;  // 0–1
 };
 
 // The sprite's quad: source pixel (u, v) → target pixel.
@@ -61,8 +61,8 @@ Image makeSpritePicture(int variant) {
   for (int y = 0; y < kSpriteSide; ++y)
     for (int x = 0; x < kSpriteSide; ++x) {
       const float dx = (x + 0.5f - c) / c, dy = (y + 0.5f - c) / c;
-      const float box = std::pow(std::pow(std::fabs(dx), 4.0f) + std::pow(std::fabs(dy), 4.0f),
-                                 0.25f);
+      const float box =
+          std::pow(std::pow(std::fabs(dx), 4.0f) + std::pow(std::fabs(dy), 4.0f), 0.25f);
       const float hole = std::hypot(dx - 0.4f, dy + 0.4f);
       float alpha = std::clamp((0.95f - box) * 12.0f, 0.0f, 1.0f) *
                     std::clamp((hole - 0.2f) * 12.0f, 0.0f, 1.0f);
@@ -179,8 +179,8 @@ struct SdlPeer {
       auto un = [&](uint32_t c) { return uint8_t(a ? std::min(255u, (c * 255 + a / 2) / a) : 0); };
       straight[i] = packPixel(un(pixelR(p)), un(pixelG(p)), un(pixelB(p)), uint8_t(a));
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       img.width, img.height);
     SDL_UpdateTexture(t, nullptr, straight.data(), img.width * 4);
     SDL_SetTextureBlendMode(t, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -194,8 +194,8 @@ struct SdlPeer {
       const uint8_t alpha = uint8_t(std::lround(s.opacity * 255));
       if (s.kind == Kind::Unscaled) {
         SDL_SetTextureAlphaMod(t, alpha);
-        const SDL_Rect dst{int(s.cx) - kSpriteSide / 2, int(s.cy) - kSpriteSide / 2,
-                           kSpriteSide, kSpriteSide};
+        const SDL_Rect dst{int(s.cx) - kSpriteSide / 2, int(s.cy) - kSpriteSide / 2, kSpriteSide,
+                           kSpriteSide};
         SDL_RenderCopy(renderer, t, nullptr, &dst);
       } else if (geometry) {
         drawGeometry(t, s, alpha);
@@ -278,8 +278,8 @@ struct PixmanPeer {
   }
 
   void draw() {
-    pixman_image_composite32(PIXMAN_OP_SRC, background, nullptr, target, 0, 0, 0, 0, 0, 0,
-                             kWidth, kHeight);
+    pixman_image_composite32(PIXMAN_OP_SRC, background, nullptr, target, 0, 0, 0, 0, 0, 0, kWidth,
+                             kHeight);
     const std::vector<Sprite>& sprites = scene().sprites;
     for (size_t i = 0; i < sprites.size(); ++i) {
       const Sprite& s = sprites[i];
@@ -296,8 +296,12 @@ struct PixmanPeer {
       const Affine inv = m.inverse();
       pixman_f_transform f;
       pixman_f_transform_init_identity(&f);
-      f.m[0][0] = inv.a; f.m[0][1] = inv.c; f.m[0][2] = inv.tx;
-      f.m[1][0] = inv.b; f.m[1][1] = inv.d; f.m[1][2] = inv.ty;
+      f.m[0][0] = inv.a;
+      f.m[0][1] = inv.c;
+      f.m[0][2] = inv.tx;
+      f.m[1][0] = inv.b;
+      f.m[1][1] = inv.d;
+      f.m[1][2] = inv.ty;
       pixman_transform t;
       pixman_transform_from_pixman_f_transform(&t, &f);
       pixman_image_set_transform(src, &t);
@@ -373,9 +377,13 @@ void BM_Pixman(benchmark::State& state) {
   timeFrames(state, "pixman", [] { pixman().draw(); });
 }
 
-#define FRAME_BENCHMARK(fn)                                                          \
-  BENCHMARK(fn)->Iterations(1)->Repetitions(kRepetitions)->UseManualTime()->Unit(    \
-      benchmark::kMillisecond)->ReportAggregatesOnly(true)
+#define FRAME_BENCHMARK(fn)           \
+  BENCHMARK(fn)                       \
+      ->Iterations(1)                 \
+      ->Repetitions(kRepetitions)     \
+      ->UseManualTime()               \
+      ->Unit(benchmark::kMillisecond) \
+      ->ReportAggregatesOnly(true)
 FRAME_BENCHMARK(BM_Ours);
 FRAME_BENCHMARK(BM_OursGeneralPathOnly);
 FRAME_BENCHMARK(BM_Sdl2CopyEx);
@@ -390,8 +398,8 @@ double median(std::vector<double> v) {
 
 struct Difference {
   int max = 0;
-  double mean = 0;        // per channel, over the whole frame
-  double overSixteen = 0; // share of pixels with a channel off by more than 16
+  double mean = 0;         // per channel, over the whole frame
+  double overSixteen = 0;  // share of pixels with a channel off by more than 16
 };
 
 Difference compare(const Image& ours, const Image& peer) {
@@ -401,8 +409,8 @@ Difference compare(const Image& ours, const Image& peer) {
   for (size_t i = 0; i < ours.pixels.size(); ++i) {
     int worst = 0;
     for (int shift = 0; shift < 32; shift += 8) {
-      const int e = std::abs(int((ours.pixels[i] >> shift) & 0xff) -
-                             int((peer.pixels[i] >> shift) & 0xff));
+      const int e =
+          std::abs(int((ours.pixels[i] >> shift) & 0xff) - int((peer.pixels[i] >> shift) & 0xff));
       sum += e;
       worst = std::max(worst, e);
     }
@@ -435,16 +443,18 @@ int summarize(const std::string& framesDir) {
     writePng(framesDir + "/frame_pixman.png", pix);
   }
   const double ours = median(g_frameMs["ours"]);
-  std::printf("\nFrame: %dx%d opaque background + %d sprites of %dx%d, %.2f Mpix covered\n",
-              kWidth, kHeight, kSprites, kSpriteSide, kSpriteSide, scene().coveredPixels / 1e6);
+  std::printf("\nFrame: %dx%d opaque background + %d sprites of %dx%d, %.2f Mpix covered\n", kWidth,
+              kHeight, kSprites, kSpriteSide, kSpriteSide, scene().coveredPixels / 1e6);
   std::printf("%-26s %8s %9s %9s %9s %9s %9s\n", "renderer", "frames", "median ms", "Mpix/s",
               "ours/x", "max diff", "mean diff");
   struct Row {
     const char* name;
     const Image* frame;
   };
-  const Row rows[] = {{"ours", nullptr}, {"ours, general path only", nullptr},
-                      {"SDL2 RenderCopyEx", &sdlCopy}, {"SDL2 RenderGeometry", &sdlGeometry},
+  const Row rows[] = {{"ours", nullptr},
+                      {"ours, general path only", nullptr},
+                      {"SDL2 RenderCopyEx", &sdlCopy},
+                      {"SDL2 RenderGeometry", &sdlGeometry},
                       {"pixman", &pix}};
   bool allMatch = true;
   for (const Row& r : rows) {
@@ -456,8 +466,8 @@ int summarize(const std::string& framesDir) {
     if (r.frame) {
       const Difference d = compare(g_ours, *r.frame);
       allMatch = allMatch && acceptable(d);
-      std::printf(" %9d %9.3f  (%.2f%% of pixels off by >16)%s", d.max, d.mean,
-                  d.overSixteen * 100, acceptable(d) ? "" : "  MISMATCH");
+      std::printf(" %9d %9.3f  (%.2f%% of pixels off by >16)%s", d.max, d.mean, d.overSixteen * 100,
+                  acceptable(d) ? "" : "  MISMATCH");
     }
     std::printf("\n");
   }
@@ -470,8 +480,10 @@ int main(int argc, char** argv) {
   std::string framesDir;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--frames_dir=", 13) == 0) framesDir = argv[i] + 13;
-    else args.push_back(argv[i]);
+    if (std::strncmp(argv[i], "--frames_dir=", 13) == 0)
+      framesDir = argv[i] + 13;
+    else
+      args.push_back(argv[i]);
   }
   int n = int(args.size());
   benchmark::Initialize(&n, args.data());

@@ -21,7 +21,8 @@ struct BlendFunc {
 
   static constexpr BlendFunc normal() { return {}; }
   // From GL enum numbers as particle and skeleton files give them (0, 1, 768…776).
-  // Unknown numbers map to the normal blend.
+  // Unknown numbers map to the normal blend (both factors). The factors are taken as they
+  // are: on premultiplied pictures SrcAlpha weighs the alpha in twice.
   static BlendFunc fromGl(int src, int dst);
 };
 
@@ -52,7 +53,10 @@ struct ImageDraw {
 
 // Draws one quad. Samples bilinearly, clamped to the source rect, so that a sub-rect never
 // bleeds its neighbours. Exact fast paths for unscaled axis-aligned draws give the same
-// pixels as the general path.
+// pixels as the general path. A pixel is drawn when its centre maps into [0, w) × [0, h)
+// of the source rect, so quads sharing an edge neither overlap nor leave a gap; edges are
+// not anti-aliased. A missing or empty source, a singular or non-finite transform, or a
+// source larger than 16384 pixels on a side draws nothing.
 void drawImage(Image& target, const ImageDraw& draw);
 
 // Which code path a draw may take. Auto picks the fastest exact one (unscaled copy,
@@ -61,7 +65,8 @@ void drawImage(Image& target, const ImageDraw& draw);
 enum class RasterPath { Auto, General };
 void drawImage(Image& target, const ImageDraw& draw, RasterPath path);
 
-// Fills a rectangle of the target with a straight-alpha colour through `blend`.
+// Fills a rectangle of the target with a straight-alpha colour through `blend`; the part
+// outside the target is ignored, an empty rectangle fills nothing.
 void fillRect(Image& target, IntRect rect, Color4 color, BlendFunc blend = {});
 
 // Sets every pixel to the colour (premultiplied on the way in).

@@ -153,6 +153,36 @@ void eraseSpan(Pixel* dst, const Pixel* src, int n) {
   for (; i < n; ++i) dst[i] = erasePixel(src[i], dst[i]);
 }
 
+// Source-alpha factors, as particle files name them for straight-alpha pictures: the
+// vector loops for the two usual ones, else the reference.
+void srcAlphaSpan(Pixel* dst, const Pixel* src, int n, bool additive) {
+  const BlendFunc blend{BlendFactor::SrcAlpha,
+                        additive ? BlendFactor::One : BlendFactor::OneMinusSrcAlpha};
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i k255 = _mm_set1_epi16(255);
+  for (; i + 4 <= n; i += 4) {
+    __m128i* d = reinterpret_cast<__m128i*>(dst + i);
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i dv = _mm_loadu_si128(d);
+    __m128i half[2];
+    for (int k = 0; k < 2; ++k) {
+      const __m128i s16 = k ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
+      const __m128i d16 = k ? _mm_unpackhi_epi8(dv, zero) : _mm_unpacklo_epi8(dv, zero);
+      const __m128i sa = alphaLanes(s16);
+      // s × sa + d × 255 rounds as d + round(s × sa / 255); the other sum fits 16 bits.
+      half[k] = additive ? div255x8(_mm_mullo_epi16(s16, sa))
+                         : div255x8(_mm_add_epi16(_mm_mullo_epi16(s16, sa),
+                                                  _mm_mullo_epi16(d16, _mm_sub_epi16(k255, sa))));
+    }
+    const __m128i v = _mm_packus_epi16(half[0], half[1]);
+    _mm_storeu_si128(d, additive ? _mm_adds_epu8(dv, v) : v);
+  }
+#endif
+  for (; i < n; ++i) dst[i] = blendPixel(src[i], dst[i], blend);
+}
+
 }  // namespace
 
 Pixel blendPixel(Pixel s, Pixel d, BlendFunc blend) {
@@ -173,6 +203,8 @@ void blendSpan(Pixel* dst, const Pixel* src, int n, BlendFunc blend) {
   if (blend == BlendFunc{F::One, F::OneMinusSrcAlpha}) return overSpan(dst, src, n);
   if (blend == BlendFunc{F::One, F::One}) return addSpan(dst, src, n);
   if (blend == BlendFunc{F::Zero, F::OneMinusSrcAlpha}) return eraseSpan(dst, src, n);
+  if (blend == BlendFunc{F::SrcAlpha, F::OneMinusSrcAlpha}) return srcAlphaSpan(dst, src, n, false);
+  if (blend == BlendFunc{F::SrcAlpha, F::One}) return srcAlphaSpan(dst, src, n, true);
   for (int i = 0; i < n; ++i) dst[i] = blendPixel(src[i], dst[i], blend);
 }
 
