@@ -131,7 +131,7 @@ class Node {
 
   // --- drawing ----------------------------------------------------------------------------
   // Draws this node and its subtree; `parentToTarget` maps the parent's space to target pixels.
-  void visit(RenderContext& context, const Affine& parentToTarget) const;
+  virtual void visit(RenderContext& context, const Affine& parentToTarget) const;
   // Draws this node alone; `nodeToTarget` maps local points to target pixels.
   virtual void draw(RenderContext& context, const Affine& nodeToTarget) const {}
 

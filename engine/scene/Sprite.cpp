@@ -19,22 +19,28 @@ void Sprite::draw(RenderContext& context, const Affine& nodeToTarget) const {
   drawRegion(context, nodeToTarget, {0, 0, float(texture_->image.width), float(texture_->image.height)}, getOpacity());
 }
 
-void Sprite::drawRegion(RenderContext& context, const Affine& nodeToTarget, PixelRect region,
-                        int opacity) const {
-  if (!texture_ || opacity <= 0 || region.w <= 0 || region.h <= 0) return;
-  const float w = float(texture_->image.width), h = float(texture_->image.height);
-  // Source-rect pixels (v down) to local points (y up); a flipped sprite mirrors across its width.
-  Affine regionToLocal = flippedX_ ? Affine{-1, 0, 0, -1, w - region.x, h - region.y}
-                                   : Affine{1, 0, 0, -1, region.x, h - region.y};
+void drawTexture(RenderContext& context, const Affine& nodeToTarget, const Texture& texture, PixelRect region,
+                 Color4 color, BlendFunc blend, bool flippedX) {
+  if (color.a <= 0 || region.w <= 0 || region.h <= 0) return;
+  const float w = float(texture.image.width), h = float(texture.image.height);
+  // Region pixels (v down) to local points (y up); a flipped picture mirrors across its width.
+  const Affine regionToLocal = flippedX ? Affine{-1, 0, 0, -1, w - region.x, h - region.y}
+                                        : Affine{1, 0, 0, -1, region.x, h - region.y};
   ImageDraw d;
-  d.source = &texture_->image;
+  d.source = &texture.image;
   d.sourceRect = region;
   d.toTarget = nodeToTarget * regionToLocal;
-  d.color = color_;
-  d.color.a *= float(opacity) / 255.0f;
-  d.blend = blend_;
+  d.color = color;
+  d.blend = blend;
   d.clip = context.clip;
   drawImage(context.target, d);
+}
+
+void Sprite::drawRegion(RenderContext& context, const Affine& nodeToTarget, PixelRect region, int opacity) const {
+  if (!texture_) return;
+  Color4 color = color_;
+  color.a *= float(opacity) / 255.0f;
+  drawTexture(context, nodeToTarget, *texture_, region, color, blend_, flippedX_);
 }
 
 }  // namespace eng

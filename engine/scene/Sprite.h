@@ -11,6 +11,11 @@
 
 namespace eng {
 
+// Draws `region` of `texture` (picture pixels, origin top-left) onto the local rectangle the
+// region occupies in the picture, mirrored across the picture's width if `flippedX`.
+void drawTexture(RenderContext& context, const Affine& nodeToTarget, const Texture& texture, PixelRect region,
+                 Color4 color, BlendFunc blend, bool flippedX = false);
+
 class Sprite : public Node {
  public:
   explicit Sprite(std::shared_ptr<Texture> texture = nullptr);
