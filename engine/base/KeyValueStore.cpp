@@ -87,12 +87,12 @@ int KeyValueStore::getInteger(const std::string& key, int fallback) const {
 
 void KeyValueStore::setBool(const std::string& key, bool value) {
   values_[key] = value;
-  pending_.push_back(key);
+  pending_.emplace_back(key, value);
 }
 
 void KeyValueStore::setInteger(const std::string& key, int value) {
   values_[key] = value;
-  pending_.push_back(key);
+  pending_.emplace_back(key, value);
 }
 
 std::string KeyValueStore::serialise() const {
@@ -125,8 +125,8 @@ bool KeyValueStore::flush() {
     std::remove(tmp.c_str());
     return false;
   }
-  for (const std::string& key : pending_) {
-    const Value& v = values_.at(key);
+  // Each write is reported with the value it wrote, not the key's latest value.
+  for (const auto& [key, v] : pending_) {
     if (auto b = std::get_if<bool>(&v)) trace("store", key + (*b ? "=true" : "=false"));
     else trace("store", key + "=" + std::to_string(std::get<int>(v)));
   }

@@ -42,7 +42,7 @@ class KeyValueStore {
 
   std::string path_;
   std::map<std::string, Value> values_;
-  std::vector<std::string> pending_;  // keys written since the last flush, in order
+  std::vector<std::pair<std::string, Value>> pending_;  // writes since the last flush, in order
 };
 
 }  // namespace eng
