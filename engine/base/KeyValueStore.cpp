@@ -22,6 +22,15 @@ bool parseInt(const std::string& s, int& out) {
   return ec == std::errc() && p == end;
 }
 
+// The file holds one "KIND KEY VALUE" per line, so a key must be one word of printable
+// characters; anything else would make the whole file unreadable on the next load.
+bool acceptableKey(const std::string& key) {
+  if (!key.empty() && std::all_of(key.begin(), key.end(), [](unsigned char c) { return c > ' ' && c != 0x7f; }))
+    return true;
+  log("STORE: refused key \"%s\" (a key is one word)", key.c_str());
+  return false;
+}
+
 bool writeAll(int fd, const std::string& data) {
   size_t done = 0;
   while (done < data.size()) {
@@ -86,11 +95,13 @@ int KeyValueStore::getInteger(const std::string& key, int fallback) const {
 }
 
 void KeyValueStore::setBool(const std::string& key, bool value) {
+  if (!acceptableKey(key)) return;
   values_[key] = value;
   pending_.emplace_back(key, value);
 }
 
 void KeyValueStore::setInteger(const std::string& key, int value) {
+  if (!acceptableKey(key)) return;
   values_[key] = value;
   pending_.emplace_back(key, value);
 }

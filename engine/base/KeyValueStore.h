@@ -21,6 +21,7 @@ class KeyValueStore {
 
   bool getBool(const std::string& key, bool fallback = false) const;
   int getInteger(const std::string& key, int fallback = 0) const;
+  // A key is one word of printable characters; any other key is refused (logged).
   void setBool(const std::string& key, bool value);
   void setInteger(const std::string& key, int value);
 
