@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Math.h"
+#include "tests/engine/base/TestSupport.h"
 
 using namespace eng;
 
@@ -16,4 +17,36 @@ TEST(Affine, RotationIsClockwise) {
   const Vec2 p = Affine::rotation(90).apply({1, 0});
   EXPECT_NEAR(p.x, 0, 1e-6);
   EXPECT_NEAR(p.y, -1, 1e-6);
+}
+
+TEST(Affine, SingularInverseMapsToTheOrigin) {
+  const Affine flat = Affine::translation(5, 5) * Affine::scaling(0, 1);
+  EXPECT_EQ(flat.inverse().apply({12, -3}), Vec2(0, 0));
+}
+
+TEST(Affine, BoxAroundATransformedRectangle) {
+  const Rect r{0, 0, 20, 10};
+  struct Case {
+    const char* name;
+    Affine t;
+    Rect expected;
+  };
+  const Case cases[] = {
+      {"identity", Affine::identity(), {0, 0, 20, 10}},
+      {"mirrored", Affine::scaling(-1, 2), {-20, 0, 20, 20}},
+      {"quarter turn", Affine::rotation(90), {0, -20, 10, 20}},
+      {"half turn, moved", Affine::translation(3, 4) * Affine::rotation(180), {-17, -6, 20, 10}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(engtest::nearRect(c.t.applyToRect(r), c.expected, 1e-4f)) << c.name;
+  }
+}
+
+TEST(Rect, EdgesCountAsInside) {
+  const Rect r{10, 20, 30, 40};
+  EXPECT_TRUE(r.containsPoint({10, 20}));
+  EXPECT_TRUE(r.containsPoint({40, 60}));
+  EXPECT_FALSE(r.containsPoint({40.01f, 30}));
+  EXPECT_TRUE(r.intersectsRect({40, 60, 5, 5}));  // touching corners
+  EXPECT_FALSE(r.intersectsRect({41, 20, 5, 5}));
 }
