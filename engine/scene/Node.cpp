@@ -32,6 +32,14 @@ struct Node::TimerEntry {
       fn(float(elapsed));
       return;
     }
+    if (interval <= kTimeEpsilon) {  // every frame: once, with the time since the last call
+      const double since = elapsed;
+      elapsed = 0;
+      first = false;
+      auto fn = callback;
+      fn(float(since));
+      return;
+    }
     // Catch up: fire once per whole interval passed, keeping the remainder.
     int guard = 0;
     double due_now = due;
@@ -42,7 +50,6 @@ struct Node::TimerEntry {
       auto fn = callback;
       fn(float(due_now));
       due_now = interval;
-      if (interval <= kTimeEpsilon) break;  // every frame: once per frame
     }
   }
 };
