@@ -229,7 +229,7 @@ void characterBody(const Painting& p) {
   const Box face = p.ref(kCharW, kCharH, 293, 78, 190, 210);
   p.canvas.fillEllipse(face, shade(p.colour, 1.45f));
   p.canvas.fillRing(face, 2, p.dark());
-  p.text(p.ref(kCharW, kCharH, 60, 620, 520, 120), p.ink(), 40);
+  p.text(p.ref(kCharW, kCharH, 16, 120, 210, 160), p.ink(), 40);  // left of the hair, above the tray
 }
 void characterEyes(const Painting& p) {
   for (float x : {331.f, 401.f}) {
