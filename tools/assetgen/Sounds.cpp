@@ -31,7 +31,7 @@ bool toneLengthFromNote(std::string_view note, ToneLength* out) {
   return true;
 }
 
-double tonePitch(int index) { return 220.0 * std::pow(2.0, (index % 48) / 12.0); }
+double tonePitch(int index) { return 262.0 * std::pow(2.0, (index % 48) / 24.0); }
 
 std::vector<int16_t> synthTone(double seconds, double frequency) {
   const size_t n = size_t(std::max(1.0, seconds * kSoundRate));

@@ -23,8 +23,8 @@ bool toneLengthFromNote(std::string_view note, ToneLength* out);
 // A tone of `seconds` at `frequency` Hz, 16-bit samples at kSoundRate.
 std::vector<int16_t> synthTone(double seconds, double frequency);
 
-// The pitch of the `index`-th sound of the pack: semitone steps from 220 Hz, so no two of
-// the first 48 share one.
+// The pitch of the `index`-th sound of the pack: quarter-tone steps from 262 Hz, so no two
+// of the first 48 share one and none is shrill (at most about 1 kHz).
 double tonePitch(int index);
 
 // A loop of a few soft notes, `seconds` long, that joins seamlessly end to start.
