@@ -21,7 +21,8 @@ void MoveTo::start(Node* target) {
   IntervalAction::start(target);
   start_ = target->getPosition();
 }
-void MoveTo::update(float t) { target_->setPosition(t >= 1 ? end_ : lerp(start_, end_, t)); }
+// Only the very end snaps: an easing curve passes values past 1 on its way (the overshoot).
+void MoveTo::update(float t) { target_->setPosition(t == 1 ? end_ : lerp(start_, end_, t)); }
 
 void MoveBy::start(Node* target) {
   IntervalAction::start(target);
@@ -34,7 +35,7 @@ void JumpTo::start(Node* target) {
   start_ = target->getPosition();
 }
 void JumpTo::update(float t) {
-  if (t >= 1) return target_->setPosition(end_);
+  if (t == 1) return target_->setPosition(end_);
   const float f = std::fmod(t * float(jumps_), 1.0f);
   Vec2 p = lerp(start_, end_, t);
   p.y += height_ * 4 * f * (1 - f);
@@ -48,7 +49,7 @@ void RotateTo::start(Node* target) {
   if (delta_ > 180) delta_ -= 360;
   if (delta_ < -180) delta_ += 360;
 }
-void RotateTo::update(float t) { target_->setRotation(t >= 1 ? start_ + delta_ : lerp(start_, start_ + delta_, t)); }
+void RotateTo::update(float t) { target_->setRotation(t == 1 ? start_ + delta_ : lerp(start_, start_ + delta_, t)); }
 
 void RotateBy::start(Node* target) {
   IntervalAction::start(target);
