@@ -49,7 +49,8 @@ void RotateTo::start(Node* target) {
   if (delta_ > 180) delta_ -= 360;
   if (delta_ < -180) delta_ += 360;
 }
-void RotateTo::update(float t) { target_->setRotation(t == 1 ? start_ + delta_ : lerp(start_, start_ + delta_, t)); }
+// It ends on the angle asked for, not on start + delta (350 rather than -10 from 10).
+void RotateTo::update(float t) { target_->setRotation(t == 1 ? end_ : lerp(start_, start_ + delta_, t)); }
 
 void RotateBy::start(Node* target) {
   IntervalAction::start(target);
