@@ -1,6 +1,8 @@
 #include "tools/assetgen/Pictures.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 #include "tools/assetgen/Canvas.h"
