@@ -14,6 +14,7 @@ namespace eng {
 
 class Engine;
 class SkeletonPose;
+struct SkeletonDrawItem;
 
 class SkeletonNode : public Node {
  public:
@@ -35,6 +36,7 @@ class SkeletonNode : public Node {
   std::string currentAnimation(int track) const;  // "" when the track is empty
   std::string attachmentOf(const std::string& slot) const;  // "" when none
   bool isEmpty() const;
+  const SkeletonPose& pose() const;
 
   void draw(RenderContext& context, const Affine& nodeToTarget) const override;
 
@@ -42,6 +44,7 @@ class SkeletonNode : public Node {
   SkeletonNode();
   void advance(float dt);
   std::unique_ptr<SkeletonPose> pose_;
+  mutable std::vector<SkeletonDrawItem> drawList_;  // kept between frames to spare allocations
 };
 
 }  // namespace eng
