@@ -1,6 +1,7 @@
 #include "engine/scene/ParticleSystem.h"
 
 #include "engine/formats/ParticleConfig.h"
+#include "engine/formats/ParticleDraw.h"
 #include "engine/formats/ParticleEmitter.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/RenderContext.h"
@@ -32,24 +33,9 @@ void ParticleSystem::draw(RenderContext& context, const Affine& nodeToTarget) co
   const Image* picture = emitter_->texture();
   if (!picture || picture->empty() || getOpacity() == 0) return;
   const float opacity = float(getOpacity()) / 255.0f;
-  const float side = float(std::max(picture->width, picture->height));
-  ImageDraw d;
-  d.source = picture;
-  d.sourceRect = {0, 0, float(picture->width), float(picture->height)};
-  // Our pictures are premultiplied: a source factor of source-alpha would apply alpha twice.
-  d.blend = emitter_->blend();
-  if (d.blend.src == BlendFactor::SrcAlpha) d.blend.src = BlendFactor::One;
-  d.clip = context.clip;
   for (const Particle& p : emitter_->particles()) {
-    if (p.size <= 0 || p.color.a <= 0) continue;
-    const float s = p.size / side;
-    // Picture pixels (y down) centred on the particle, scaled to its size and spun.
-    const Affine place = Affine::translation(p.position.x, p.position.y) * Affine::rotation(p.rotation) *
-                         Affine::scaling(s, -s) *
-                         Affine::translation(-float(picture->width) / 2, -float(picture->height) / 2);
-    d.toTarget = nodeToTarget * place;
-    d.color = p.color;
-    d.color.a *= opacity;
+    ImageDraw d = toImageDraw(p, *picture, emitter_->blend(), nodeToTarget, opacity);
+    d.clip = context.clip;
     drawImage(context.target, d);
   }
 }
