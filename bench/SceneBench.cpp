@@ -74,7 +74,13 @@ void BM_SceneFrame(benchmark::State& state) {
   }
   state.SetLabel(director.getRunningScene() ? director.getRunningScene()->name() : "none");
 }
-BENCHMARK(BM_SceneFrame)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// 300 frames (5 s of game time) a repetition, so the loading screen is still loading at the end.
+BENCHMARK(BM_SceneFrame)
+    ->DenseRange(0, 7)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_ScriptedWalkThroughTheShell(benchmark::State& state) {
   for (auto _ : state) {
