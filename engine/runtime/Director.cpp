@@ -8,6 +8,16 @@
 #include "engine/scene/RenderContext.h"
 
 namespace eng {
+namespace {
+// A replaced scene never runs again, so pausing it means stopping its actions and timers. That
+// also ends at once what a call-back in it was part of: the rest of its sequence, the other
+// timers and actions of its node that this frame would still have run.
+void halt(Node& node) {
+  node.stopAllActions();
+  node.unscheduleAllTimers();
+  for (Node* child : node.getChildren()) halt(*child);
+}
+}  // namespace
 
 Director::Director(Size visibleSize) : visibleSize_(visibleSize) {}
 
@@ -33,6 +43,7 @@ void Director::replaceScene(std::unique_ptr<Scene> scene, float fadeSeconds) {
   // A fade already under way ends now; its old scene goes with the next frame.
   if (outgoing_) retired_.push_back(std::move(outgoing_));
   outgoing_ = std::move(running_);
+  halt(*outgoing_);
   running_ = std::move(scene);
   fadeDuration_ = std::max(0.0f, fadeSeconds);
   fadeElapsed_ = 0;
