@@ -9,7 +9,7 @@ namespace game {
 
 class View1 : public LevelLayer {
  public:
-  explicit View1(GameContext& context) : LevelLayer(context, 1) {}
+  explicit View1(GameContext& context);
   static std::unique_ptr<View1> create(GameContext& context);
   static std::unique_ptr<eng::Scene> createScene(GameContext& context) { return makeLevelScene<View1>(context, "View1"); }
 

@@ -9,7 +9,7 @@ namespace game {
 
 class View2 : public LevelLayer {
  public:
-  explicit View2(GameContext& context) : LevelLayer(context, 2) {}
+  explicit View2(GameContext& context);
   static std::unique_ptr<View2> create(GameContext& context);
   static std::unique_ptr<eng::Scene> createScene(GameContext& context) { return makeLevelScene<View2>(context, "View2"); }
 

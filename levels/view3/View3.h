@@ -9,7 +9,7 @@ namespace game {
 
 class View3 : public LevelLayer {
  public:
-  explicit View3(GameContext& context) : LevelLayer(context, 3) {}
+  explicit View3(GameContext& context);
   static std::unique_ptr<View3> create(GameContext& context);
   static std::unique_ptr<eng::Scene> createScene(GameContext& context) { return makeLevelScene<View3>(context, "View3"); }
 

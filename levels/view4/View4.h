@@ -9,7 +9,7 @@ namespace game {
 
 class View4 : public LevelLayer {
  public:
-  explicit View4(GameContext& context) : LevelLayer(context, 4) {}
+  explicit View4(GameContext& context);
   static std::unique_ptr<View4> create(GameContext& context);
   static std::unique_ptr<eng::Scene> createScene(GameContext& context) { return makeLevelScene<View4>(context, "View4"); }
 

@@ -9,7 +9,7 @@ namespace game {
 
 class View5 : public LevelLayer {
  public:
-  explicit View5(GameContext& context) : LevelLayer(context, 5) {}
+  explicit View5(GameContext& context);
   static std::unique_ptr<View5> create(GameContext& context);
   static std::unique_ptr<eng::Scene> createScene(GameContext& context) { return makeLevelScene<View5>(context, "View5"); }
 
