@@ -5,24 +5,21 @@
 
 #include <memory>
 
-#include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
-#include "platform/GameContext.h"
+#include "platform/GameLayer.h"
 
 namespace game {
 
-class HelloWorld : public eng::Layer {
+class HelloWorld : public GameLayer {
  public:
-  explicit HelloWorld(GameContext& context);
-  static std::unique_ptr<HelloWorld> create(GameContext& context);
-  static std::unique_ptr<eng::Scene> createScene(GameContext& context);
+  explicit HelloWorld(GameContext& context) : GameLayer(context) {}
+  static std::unique_ptr<HelloWorld> create(GameContext& context) { return buildLayer<HelloWorld>(context); }
+  static std::unique_ptr<eng::Scene> createScene(GameContext& context) { return sceneWith<HelloWorld>(context, "HelloWorld"); }
 
-  bool onTouchBegan(const eng::Touch& touch);
-  void onTouchEnded(const eng::Touch& touch);
-  void onKeyReleased(eng::KeyCode key);
+  bool onTouchBegan(const eng::Touch& touch) override;
+  void onTouchEnded(const eng::Touch& touch) override;
+  void onKeyReleased(eng::KeyCode key) override;
   void call_java_func();
 
-  float SCALE_RATIO_X = 0, SCALE_RATIO_Y = 0;
   int Log_Index = 0;
   eng::Sprite* Main_BG = nullptr;
   eng::Sprite* Main_Title = nullptr;
@@ -31,11 +28,9 @@ class HelloWorld : public eng::Layer {
   eng::Sprite* Main_More = nullptr;
 
  private:
+  friend std::unique_ptr<HelloWorld> buildLayer<HelloWorld>(GameContext&);
   bool init();
-  eng::Sprite* addDesignSprite(const char* picture, float x, float y);
   void toggleSound();
-
-  GameContext& context_;
 };
 
 }  // namespace game

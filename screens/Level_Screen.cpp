@@ -22,42 +22,17 @@ constexpr Vec2 kCardPositions[6] = {{}, {190, 414}, {515, 293}, {809, 468}, {189
 std::unique_ptr<Action> levelPulse(float rx, float ry) { return pulse(rx, ry, 0.9f, 0.5, 0.6); }
 }  // namespace
 
-Level_Screen::Level_Screen(GameContext& context)
-    : Layer(context.engine.director().getVisibleSize()), context_(context) {}
-
-std::unique_ptr<Level_Screen> Level_Screen::create(GameContext& context) {
-  auto layer = std::make_unique<Level_Screen>(context);
-  if (!layer->init()) return nullptr;
-  return layer;
-}
-
-std::unique_ptr<Scene> Level_Screen::createScene(GameContext& context) {
-  auto scene = Scene::create("Level_Screen", context.engine.director().getVisibleSize());
-  if (auto layer = create(context)) scene->addChild(std::move(layer));
-  return scene;
-}
-
-Sprite* Level_Screen::addDesignSprite(const char* picture, float x, float y) {
-  auto sprite = Sprite::create(context_.engine.textures(), picture);
-  sprite->setScale(SCALE_RATIO_X, SCALE_RATIO_Y);
-  sprite->setPosition(x * SCALE_RATIO_X, y * SCALE_RATIO_Y);
-  return addChild(std::move(sprite), 0);
-}
-
 bool Level_Screen::init() {
   Log_Index = 1;
   Sel_Level = 0;
-  context_.engine.textures().purgeUnused();
-  const Size visible = context_.engine.director().getVisibleSize();
-  const DesignSpace design(visible);
-  SCALE_RATIO_X = design.ratioX;
-  SCALE_RATIO_Y = design.ratioY;
+  textures().purgeUnused();
+  readDesignRatios();
+  const DesignSpace design = this->design();
 
-  LS_BG = addDesignSprite("LS_BG.png", 0, 0);
-  LS_BG->setPosition(visible.width / 2, visible.height / 2);
+  LS_BG = addBackground("LS_BG.png");
 
   LS_Bat = addDesignSprite("LS_Bat_Anim_1.png", 1100, 766);
-  LS_Bat->runAction(repeatForever(animate(pictureSeries(context_.engine.textures(), "LS_Bat_Anim_%d.png", 1, 8), 0.5)));
+  LS_Bat->runAction(repeatForever(animate(pictureSeries(textures(), "LS_Bat_Anim_%d.png", 1, 8), 0.5)));
   LS_Bat->runAction(repeatForever(
       sequence(show(), moveTo(10.0, design.at(10, 1)), hide(), moveTo(0, design.at(1100, 766)))));
 
@@ -67,21 +42,16 @@ bool Level_Screen::init() {
   More_Btn->runAction(wobble(SCALE_RATIO_X, SCALE_RATIO_Y));
   unlockByProgress();
 
-  if (MUSIC == 1) context_.engine.audio().setBackgroundMusicVolume(0.3f);
-
-  TouchListener touch;
-  touch.began = [this](const Touch& t) { return onTouchBegan(t); };
-  touch.moved = [](const Touch&) {};
-  touch.ended = [this](const Touch& t) { onTouchEnded(t); };
-  addTouchListener(std::move(touch));
-  addKeyListener({[this](KeyCode key) { onKeyReleased(key); }});
+  if (MUSIC == 1) audio().setBackgroundMusicVolume(0.3f);
+  listenToTouches();
+  listenToKeys();
   return true;
 }
 
 void Level_Screen::buildLevelCards() {
   for (int k = 1; k <= 5; ++k) {
-    Ls_Lvl[k] = addDesignSprite(formatString("LS_Lvl_%d.png", k).c_str(), 100000, 100000);
-    auto lock = Sprite::create(context_.engine.textures(), "Ls_Lock.png");
+    Ls_Lvl[k] = addDesignSprite(formatString("LS_Lvl_%d.png", k), 100000, 100000);
+    auto lock = Sprite::create(textures(), "Ls_Lock.png");
     const Size card = Ls_Lvl[k]->getContentSize();
     lock->setPosition(card.width / 2, card.height / 2);
     Ls_Lock[k] = Ls_Lvl[k]->addChild(std::move(lock));
@@ -103,15 +73,15 @@ void Level_Screen::unlockByProgress() {
 
 bool Level_Screen::onTouchBegan(const Touch& touch) {
   const Vec2 p = convertToNodeSpace(touch.location);
-  AudioEngine& audio = context_.engine.audio();
+  AudioEngine& sound = audio();
   if (Home_Btn->getBoundingBox().containsPoint(p)) {
-    playSound(audio, "x_info.mp3");
+    playSound(sound, "x_info.mp3");
     Home_Btn->runAction(pressBounce(SCALE_RATIO_X, SCALE_RATIO_Y));
-    context_.engine.director().replaceScene(HelloWorld::createScene(context_), 0.5f);
+    director().replaceScene(HelloWorld::createScene(context_), 0.5f);
     return true;
   }
   if (More_Btn->getBoundingBox().containsPoint(p)) {
-    playSound(audio, "x_info.mp3");
+    playSound(sound, "x_info.mp3");
     More_Btn->runAction(pressBounce(SCALE_RATIO_X, SCALE_RATIO_Y));
     context_.host.hideBannerAd();
     return true;
@@ -126,7 +96,7 @@ bool Level_Screen::onTouchBegan(const Touch& touch) {
 }
 
 void Level_Screen::chooseLevel(int k) {
-  playSound(context_.engine.audio(), "Sel_lvl.mp3");
+  playSound(audio(), "Sel_lvl.mp3");
   auto stars = ParticleSystem::create(context_.engine, "starsExplosion.plist");
   stars->setScale(SCALE_RATIO_X, SCALE_RATIO_Y);
   stars->setPosition(Ls_Lvl[k]->getPosition());
@@ -137,7 +107,7 @@ void Level_Screen::chooseLevel(int k) {
 }
 
 void Level_Screen::Replace_Scene(float) {
-  if (auto level = context_.makeLevel(Sel_Level)) context_.engine.director().replaceScene(std::move(level), 0.5f);
+  if (auto level = context_.makeLevel(Sel_Level)) director().replaceScene(std::move(level), 0.5f);
 }
 
 void Level_Screen::onTouchEnded(const Touch& touch) { logTouchEnd(*this, touch, "Ls_Lvl", Log_Index); }
@@ -145,7 +115,7 @@ void Level_Screen::onTouchEnded(const Touch& touch) { logTouchEnd(*this, touch, 
 void Level_Screen::onKeyReleased(KeyCode key) {
   if (key != KeyCode::Back) return;
   log("you pressed keyback");
-  context_.engine.director().replaceScene(HelloWorld::createScene(context_), 0.5f);
+  director().replaceScene(HelloWorld::createScene(context_), 0.5f);
 }
 
 }  // namespace game

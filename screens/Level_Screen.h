@@ -4,24 +4,23 @@
 
 #include <memory>
 
-#include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
-#include "platform/GameContext.h"
+#include "platform/GameLayer.h"
 
 namespace game {
 
-class Level_Screen : public eng::Layer {
+class Level_Screen : public GameLayer {
  public:
-  explicit Level_Screen(GameContext& context);
-  static std::unique_ptr<Level_Screen> create(GameContext& context);
-  static std::unique_ptr<eng::Scene> createScene(GameContext& context);
+  explicit Level_Screen(GameContext& context) : GameLayer(context) {}
+  static std::unique_ptr<Level_Screen> create(GameContext& context) { return buildLayer<Level_Screen>(context); }
+  static std::unique_ptr<eng::Scene> createScene(GameContext& context) {
+    return sceneWith<Level_Screen>(context, "Level_Screen");
+  }
 
-  bool onTouchBegan(const eng::Touch& touch);
-  void onTouchEnded(const eng::Touch& touch);
-  void onKeyReleased(eng::KeyCode key);
+  bool onTouchBegan(const eng::Touch& touch) override;
+  void onTouchEnded(const eng::Touch& touch) override;
+  void onKeyReleased(eng::KeyCode key) override;
   void Replace_Scene(float dt);
 
-  float SCALE_RATIO_X = 0, SCALE_RATIO_Y = 0;
   int Log_Index = 0;
   int Sel_Level = 0;
   eng::Sprite* LS_BG = nullptr;
@@ -32,13 +31,11 @@ class Level_Screen : public eng::Layer {
   eng::Sprite* More_Btn = nullptr;
 
  private:
+  friend std::unique_ptr<Level_Screen> buildLayer<Level_Screen>(GameContext&);
   bool init();
-  eng::Sprite* addDesignSprite(const char* picture, float x, float y);
   void buildLevelCards();
   void unlockByProgress();
   void chooseLevel(int k);
-
-  GameContext& context_;
 };
 
 }  // namespace game

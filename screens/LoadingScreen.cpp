@@ -13,38 +13,13 @@ namespace game {
 
 using namespace eng;
 
-LoadingScreen::LoadingScreen(GameContext& context)
-    : Layer(context.engine.director().getVisibleSize()), context_(context) {}
-
-std::unique_ptr<LoadingScreen> LoadingScreen::create(GameContext& context) {
-  auto layer = std::make_unique<LoadingScreen>(context);
-  if (!layer->init()) return nullptr;
-  return layer;
-}
-
-std::unique_ptr<Scene> LoadingScreen::createScene(GameContext& context) {
-  auto scene = Scene::create("LoadingScreen", context.engine.director().getVisibleSize());
-  if (auto layer = create(context)) scene->addChild(std::move(layer));
-  return scene;
-}
-
-Sprite* LoadingScreen::addDesignSprite(const char* picture, float x, float y, int z) {
-  auto sprite = Sprite::create(context_.engine.textures(), picture);
-  sprite->setScale(SCALE_RATIO_X, SCALE_RATIO_Y);
-  sprite->setPosition(x * SCALE_RATIO_X, y * SCALE_RATIO_Y);
-  return addChild(std::move(sprite), z);
-}
-
 bool LoadingScreen::init() {
   Load_Percent = 0;
   context_.host.showBannerAd(1);
-  const Size visible = context_.engine.director().getVisibleSize();
-  const DesignSpace design(visible);
-  SCALE_RATIO_X = design.ratioX;
-  SCALE_RATIO_Y = design.ratioY;
+  readDesignRatios();
+  const DesignSpace design = this->design();
 
-  Load_BG = addDesignSprite("Load_BG.png", 0, 0, 0);
-  Load_BG->setPosition(visible.width / 2, visible.height / 2);
+  Load_BG = addBackground("Load_BG.png");
   Load_Portrait = addDesignSprite("loading_portrait.png", 512, 62, 0);
   const float dotX[3] = {707, 732, 759};
   for (int i = 0; i < 3; ++i) {
@@ -53,7 +28,7 @@ bool LoadingScreen::init() {
   }
   Load_Bar_BG = addDesignSprite("Loadindbar_1.png", 508, 165, -1000);
 
-  auto bar = ProgressBar::create(Sprite::create(context_.engine.textures(), "Loadindbar_2.png"));
+  auto bar = ProgressBar::create(Sprite::create(textures(), "Loadindbar_2.png"));
   bar->setType(ProgressBar::Type::Bar);
   bar->setMidpoint({0, 0});
   bar->setBarChangeRate({1, 0});
@@ -75,20 +50,19 @@ bool LoadingScreen::init() {
   startLoops();
   schedule("loadingProcess", [this](float dt) { loadingProcess(dt); }, 0.1f);
 
-  TouchListener touch;
-  touch.began = [](const Touch&) { return true; };
-  touch.moved = [](const Touch& t) { log("%3.0f %3.0f", t.location.x, t.location.y); };
-  touch.ended = [](const Touch&) {};
-  addTouchListener(std::move(touch));
+  listenToTouches();
   return true;
 }
+
+// Takes every touch so nothing under the loading screen gets one; only moves are logged.
+void LoadingScreen::onTouchMoved(const Touch& touch) { log("%3.0f %3.0f", touch.location.x, touch.location.y); }
 
 void LoadingScreen::startLoops() {
   const double dotTimes[3][2] = {{0.5, 1.0}, {0.8, 0.7}, {1.0, 0.5}};
   for (int i = 0; i < 3; ++i)
     Load_Dot[i]->runAction(repeatForever(sequence(delayTime(dotTimes[i][0]), show(), delayTime(dotTimes[i][1]), hide())));
   Load_Circle->runAction(repeatForever(rotateBy(5.0, 360)));
-  Load_Anim->runAction(repeatForever(animate(pictureSeries(context_.engine.textures(), "Load_anim_%d.png", 1, 5), 0.5)));
+  Load_Anim->runAction(repeatForever(animate(pictureSeries(textures(), "Load_anim_%d.png", 1, 5), 0.5)));
 }
 
 void LoadingScreen::loadingProcess(float) {
@@ -103,7 +77,6 @@ void LoadingScreen::loadingProcess(float) {
 }
 
 void LoadingScreen::replaceScreen(float) {
-  Director& director = context_.engine.director();
   std::unique_ptr<Scene> next;
   if (SEL_LVL == 1) {
     next = Level_Screen::createScene(context_);
@@ -111,10 +84,10 @@ void LoadingScreen::replaceScreen(float) {
     next = context_.makeLevel(SEL_LVL - 1);
   }
   if (!next) {  // 0 at launch, or any value outside 1 to 6
-    context_.engine.audio().playBackgroundMusic("World Goes Round.mp3", true);
+    audio().playBackgroundMusic("World Goes Round.mp3", true);
     next = HelloWorld::createScene(context_);
   }
-  director.replaceScene(std::move(next), 0.5f);
+  director().replaceScene(std::move(next), 0.5f);
 }
 
 }  // namespace game

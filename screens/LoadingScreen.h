@@ -6,22 +6,22 @@
 
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressBar.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
-#include "platform/GameContext.h"
+#include "platform/GameLayer.h"
 
 namespace game {
 
-class LoadingScreen : public eng::Layer {
+class LoadingScreen : public GameLayer {
  public:
-  explicit LoadingScreen(GameContext& context);
-  static std::unique_ptr<LoadingScreen> create(GameContext& context);
-  static std::unique_ptr<eng::Scene> createScene(GameContext& context);
+  explicit LoadingScreen(GameContext& context) : GameLayer(context) {}
+  static std::unique_ptr<LoadingScreen> create(GameContext& context) { return buildLayer<LoadingScreen>(context); }
+  static std::unique_ptr<eng::Scene> createScene(GameContext& context) {
+    return sceneWith<LoadingScreen>(context, "LoadingScreen");
+  }
 
   void loadingProcess(float dt);
   void replaceScreen(float dt);
+  void onTouchMoved(const eng::Touch& touch) override;
 
-  float SCALE_RATIO_X = 0, SCALE_RATIO_Y = 0;
   int Load_Percent = 0;
   eng::Sprite* Load_BG = nullptr;
   eng::Sprite* Load_Portrait = nullptr;
@@ -33,11 +33,9 @@ class LoadingScreen : public eng::Layer {
   eng::Sprite* Load_Anim = nullptr;
 
  private:
+  friend std::unique_ptr<LoadingScreen> buildLayer<LoadingScreen>(GameContext&);
   bool init();
-  eng::Sprite* addDesignSprite(const char* picture, float x, float y, int z);
   void startLoops();
-
-  GameContext& context_;
 };
 
 }  // namespace game
