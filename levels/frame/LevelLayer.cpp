@@ -189,7 +189,8 @@ void LevelLayer::replay() {
   stopEffectsIfLeavingSilently();
   playSound("x_info.mp3");
   Replay_Btn->runAction(pressBounce(SCALE_RATIO_X, SCALE_RATIO_Y));
-  if (auto again = context_.makeLevel(settings_.number)) context_.engine.director().replaceScene(std::move(again), 0.5f);
+  if (auto again = context_.makeLevel(settings_.number))
+    context_.engine.director().replaceScene(std::move(again), 0.5f);
 }
 
 void LevelLayer::goToLevelSelection() {

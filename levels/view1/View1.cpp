@@ -93,7 +93,8 @@ void View1::buildToolsAndHitAreas() {
 
   Shelf_Dummy = addDesignSprite("CloseSelected.png", 70, 424, kHidden);
   Tool_Dummy = addDesignSprite("CloseSelected.png", 100000, 100000, kHidden);
-  for (int i = 1; i <= 4; ++i) Dust_Dummy[i] = addDesignSprite("CloseSelected.png", kDustAreas[i].x, kDustAreas[i].y, kHidden);
+  for (int i = 1; i <= 4; ++i)
+    Dust_Dummy[i] = addDesignSprite("CloseSelected.png", kDustAreas[i].x, kDustAreas[i].y, kHidden);
 }
 
 void View1::buildIndicators() {

@@ -156,7 +156,8 @@ void View1::dragBook(Vec2 p) {
 
 void View1::letGoOfBook() {
   Tool_Drag = kBookReturning;
-  Book_Use->runAction(sequence(moveTo(kFlightBack, designAt(kBookHome.x, kBookHome.y)), callBack(&View1::All_Touch_Enable)));
+  Book_Use->runAction(
+      sequence(moveTo(kFlightBack, designAt(kBookHome.x, kBookHome.y)), callBack(&View1::All_Touch_Enable)));
 }
 
 // --- the duster -------------------------------------------------------------------------

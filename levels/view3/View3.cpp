@@ -3,7 +3,13 @@
 namespace game {
 
 namespace {
-const LevelFrameSettings kFrame{.number = 3, .panelZ = 0, .moreZ = 0, .goOnLit = true, .goOnRoute = 5, .hasCamera = true, .recordOnPanelBuilt = true};
+const LevelFrameSettings kFrame{.number = 3,
+                                .panelZ = 0,
+                                .moreZ = 0,
+                                .goOnLit = true,
+                                .goOnRoute = 5,
+                                .hasCamera = true,
+                                .recordOnPanelBuilt = true};
 }  // namespace
 
 View3::View3(GameContext& context) : LevelLayer(context, kFrame) {}

@@ -3,7 +3,11 @@
 namespace game {
 
 namespace {
-const LevelFrameSettings kFrame{.number = 4, .panelZ = 0, .moreZ = 16, .goOnRoute = 6, .stopEffectsBeforeLeaving = true};
+const LevelFrameSettings kFrame{.number = 4,
+                                .panelZ = 0,
+                                .moreZ = 16,
+                                .goOnRoute = 6,
+                                .stopEffectsBeforeLeaving = true};
 }  // namespace
 
 View4::View4(GameContext& context) : LevelLayer(context, kFrame) {}

@@ -3,7 +3,12 @@
 namespace game {
 
 namespace {
-const LevelFrameSettings kFrame{.number = 5, .panelZ = 0, .moreZ = 16, .doneButton = true, .goOnRoute = 1, .hasCamera = true};
+const LevelFrameSettings kFrame{.number = 5,
+                                .panelZ = 0,
+                                .moreZ = 16,
+                                .doneButton = true,
+                                .goOnRoute = 1,
+                                .hasCamera = true};
 }  // namespace
 
 View5::View5(GameContext& context) : LevelLayer(context, kFrame) {}

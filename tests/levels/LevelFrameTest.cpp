@@ -281,7 +281,8 @@ TEST_P(FrameLayout, ZOrdersAndTheCameraFollowTheLevel) {
   const LayoutCase c = GetParam();
   GameHarness game;
   auto* level = enterLevel<LevelLayer>(game, c.level);
-  for (eng::Sprite* b : {level->Replay_Btn, level->Level_Btn, level->Sound_Btn, level->Setting_Btn, level->goOnButton()})
+  for (eng::Sprite* b :
+       {level->Replay_Btn, level->Level_Btn, level->Sound_Btn, level->Setting_Btn, level->goOnButton()})
     EXPECT_EQ(b->getLocalZOrder(), c.panelZ);
   EXPECT_EQ(level->More_Btn->getLocalZOrder(), c.moreZ);
   ASSERT_EQ(level->Camera_Btn != nullptr, c.camera);

@@ -35,7 +35,9 @@ TEST_P(View1Layout, DesignPointsAndScalesStretchWhilePanelAndPopupChildrenStayLo
   GameHarness game("", size);
   View1* v = level1::enter(game);
   const float rx = size.width / 1024, ry = size.height / 768;
-  const auto design = [&](float x, float y, float s = 1, int z = 0) { return Placed{{x * rx, y * ry}, s * rx, s * ry, z}; };
+  const auto design = [&](float x, float y, float s = 1, int z = 0) {
+    return Placed{{x * rx, y * ry}, s * rx, s * ry, z};
+  };
   const auto local = [](float x, float y) { return Placed{{x, y}, 1, 1, 0}; };
 
   EXPECT_EQ(placed(*v->BG), (Placed{{size.width / 2, size.height / 2}, rx, ry, 0}));
@@ -111,7 +113,8 @@ TEST(View1Scene, StartsWithOnlyTheFirstToolPulsingAndNothingTicked) {
   for (int i = 1; i <= 4; ++i) EXPECT_EQ(v->Dust[i]->getOpacity(), 255);
   for (eng::SkeletonNode* who : {v->Boy, v->Girl}) {
     EXPECT_EQ(who->currentAnimation(0), "Idle_EB");
-    for (const char* slot : {"rose/yellow", "rose/pink", "rose/red", "rose/black"}) EXPECT_EQ(who->attachmentOf(slot), "");
+    for (const char* slot : {"rose/yellow", "rose/pink", "rose/red", "rose/black"})
+      EXPECT_EQ(who->attachmentOf(slot), "") << slot;
   }
   for (int i = 1; i <= 6; ++i) {
     EXPECT_EQ(v->Msg_Bar[i]->getPercentage(), 0);
