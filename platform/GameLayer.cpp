@@ -1,5 +1,8 @@
 #include "platform/GameLayer.h"
 
+#include "engine/scene/ParticleSystem.h"
+#include "platform/Sound.h"
+
 namespace game {
 
 using namespace eng;
@@ -17,10 +20,25 @@ DesignSpace GameLayer::design() const { return DesignSpace(context_.engine.direc
 
 Sprite* GameLayer::addDesignSprite(const std::string& picture, float x, float y, int z) {
   auto sprite = Sprite::create(textures(), picture);
-  sprite->setScale(SCALE_RATIO_X, SCALE_RATIO_Y);
-  sprite->setPosition(x * SCALE_RATIO_X, y * SCALE_RATIO_Y);
+  setDesignScale(*sprite);
+  sprite->setPosition(designAt(x, y));
   return addChild(std::move(sprite), z);
 }
+
+Sprite* GameLayer::addLocalSprite(Node& parent, const std::string& picture, float x, float y, int z) {
+  auto sprite = Sprite::create(textures(), picture);
+  sprite->setPosition(x, y);
+  return parent.addChild(std::move(sprite), z);
+}
+
+void GameLayer::addEffect(const std::string& plist, float x, float y, int z) {
+  auto effect = ParticleSystem::create(context_.engine, plist);
+  setDesignScale(*effect);
+  effect->setPosition(designAt(x, y));
+  addChild(std::move(effect), z);
+}
+
+unsigned GameLayer::playSound(const std::string& file, bool loop) { return game::playSound(audio(), file, loop); }
 
 Sprite* GameLayer::addBackground(const std::string& picture, int z) {
   Sprite* background = addDesignSprite(picture, 0, 0, z);

@@ -23,10 +23,20 @@ class GameLayer : public eng::Layer {
  protected:
   void readDesignRatios();
   DesignSpace design() const;
+  // Design space: a position (x, y) at (x × SCALE_RATIO_X, y × SCALE_RATIO_Y), a scale s as
+  // s × SCALE_RATIO_X by s × SCALE_RATIO_Y.
+  eng::Vec2 designAt(float x, float y) const { return {x * SCALE_RATIO_X, y * SCALE_RATIO_Y}; }
+  void setDesignScale(eng::Node& node, float s = 1) const { node.setScale(s * SCALE_RATIO_X, s * SCALE_RATIO_Y); }
   // A sprite of `picture` with the ratio scales at design position (x, y), added at `z`.
   eng::Sprite* addDesignSprite(const std::string& picture, float x, float y, int z = 0);
   // The same, placed at the centre of the visible size (backgrounds).
   eng::Sprite* addBackground(const std::string& picture, int z = 0);
+  // A child sprite of `parent` (panel, tray, popup) at raw local (x, y), scale 1.
+  eng::Sprite* addLocalSprite(eng::Node& parent, const std::string& picture, float x, float y, int z = 0);
+  // A particle effect of the layer at a design position with design scale 1; it removes itself.
+  void addEffect(const std::string& plist, float x, float y, int z);
+  // A sound effect, played only while sound is on; the id (0 when off).
+  unsigned playSound(const std::string& file, bool loop = false);
   // Registers the handlers as a swallowing one-by-one touch listener and a key listener.
   void listenToTouches();
   void listenToKeys();

@@ -3,7 +3,6 @@
 #include "engine/base/Log.h"
 #include "platform/ButtonFeedback.h"
 #include "platform/GameGlobals.h"
-#include "platform/Sound.h"
 #include "screens/LoadingScreen.h"
 #include "platform/TouchLog.h"
 
@@ -32,19 +31,18 @@ bool HelloWorld::init() {
 
 bool HelloWorld::onTouchBegan(const Touch& touch) {
   const Vec2 p = convertToNodeSpace(touch.location);
-  AudioEngine& sound = audio();
   if (Main_Play->getBoundingBox().containsPoint(p)) {
-    playSound(sound, "Play_sound.mp3");
+    playSound("Play_sound.mp3");
     Main_Play->runAction(pressBounce(SCALE_RATIO_X, SCALE_RATIO_Y));
     SEL_LVL = 1;
     context_.host.showFullScreenAd();
     director().replaceScene(LoadingScreen::createScene(context_), 0.5f);
   } else if (Main_Sound->getBoundingBox().containsPoint(p)) {
-    playSound(sound, "x_info.mp3");  // before the switch: switching off is heard, on is silent
+    playSound("x_info.mp3");  // before the switch: switching off is heard, on is silent
     Main_Sound->runAction(pressBounce(SCALE_RATIO_X, SCALE_RATIO_Y));
     toggleSound();
   } else if (Main_More->getBoundingBox().containsPoint(p)) {
-    playSound(sound, "x_info.mp3");
+    playSound("x_info.mp3");
     Main_More->runAction(pressBounce(SCALE_RATIO_X, SCALE_RATIO_Y));
     context_.host.hideBannerAd();
   }

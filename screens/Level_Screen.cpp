@@ -8,7 +8,6 @@
 #include "platform/ButtonFeedback.h"
 #include "platform/DesignSpace.h"
 #include "platform/GameGlobals.h"
-#include "platform/Sound.h"
 #include "platform/TouchLog.h"
 #include "screens/HelloWorld.h"
 
@@ -73,15 +72,14 @@ void Level_Screen::unlockByProgress() {
 
 bool Level_Screen::onTouchBegan(const Touch& touch) {
   const Vec2 p = convertToNodeSpace(touch.location);
-  AudioEngine& sound = audio();
   if (Home_Btn->getBoundingBox().containsPoint(p)) {
-    playSound(sound, "x_info.mp3");
+    playSound("x_info.mp3");
     Home_Btn->runAction(pressBounce(SCALE_RATIO_X, SCALE_RATIO_Y));
     director().replaceScene(HelloWorld::createScene(context_), 0.5f);
     return true;
   }
   if (More_Btn->getBoundingBox().containsPoint(p)) {
-    playSound(sound, "x_info.mp3");
+    playSound("x_info.mp3");
     More_Btn->runAction(pressBounce(SCALE_RATIO_X, SCALE_RATIO_Y));
     context_.host.hideBannerAd();
     return true;
@@ -96,7 +94,7 @@ bool Level_Screen::onTouchBegan(const Touch& touch) {
 }
 
 void Level_Screen::chooseLevel(int k) {
-  playSound(audio(), "Sel_lvl.mp3");
+  playSound("Sel_lvl.mp3");
   auto stars = ParticleSystem::create(context_.engine, "starsExplosion.plist");
   stars->setScale(SCALE_RATIO_X, SCALE_RATIO_Y);
   stars->setPosition(Ls_Lvl[k]->getPosition());

@@ -3,11 +3,8 @@
 #include "engine/actions/BasicActions.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/base/Log.h"
-#include "engine/scene/ParticleSystem.h"
 #include "platform/ButtonFeedback.h"
-#include "platform/DesignSpace.h"
 #include "platform/GameGlobals.h"
-#include "platform/Sound.h"
 #include "screens/Level_Screen.h"
 #include "screens/LoadingScreen.h"
 
@@ -27,21 +24,17 @@ constexpr float kPanelSeconds = 0.5f;  // the fan-out, and how long the settings
 }  // namespace
 
 LevelLayer::LevelLayer(GameContext& context, const LevelFrameSettings& settings)
-    : Layer(context.engine.director().getVisibleSize()), context_(context), settings_(settings) {}
+    : GameLayer(context), settings_(settings) {}
 
 // --- building ---------------------------------------------------------------------------
 
 void LevelLayer::beginBuild() {
-  context_.engine.textures().purgeUnused();
-  const DesignSpace design(context_.engine.director().getVisibleSize());
-  SCALE_RATIO_X = design.ratioX;
-  SCALE_RATIO_Y = design.ratioY;
+  textures().purgeUnused();
+  readDesignRatios();
 }
 
 Sprite* LevelLayer::addBackground() {
-  const Size visible = context_.engine.director().getVisibleSize();
-  BG = addDesignSprite(formatString("View%d_BG.png", settings_.number), 0, 0);
-  BG->setPosition(visible.width / 2, visible.height / 2);
+  BG = addBackground(formatString("View%d_BG.png", settings_.number));
   return BG;
 }
 
@@ -67,37 +60,9 @@ void LevelLayer::setSettingPanel() {
 }
 
 void LevelLayer::endBuild() {
-  if (MUSIC == 1) context_.engine.audio().setBackgroundMusicVolume(0.3f);
-  TouchListener touch;
-  touch.began = [this](const Touch& t) { return onTouchBegan(t); };
-  touch.moved = [this](const Touch& t) { onTouchMoved(t); };
-  touch.ended = [this](const Touch& t) { onTouchEnded(t); };
-  addTouchListener(std::move(touch));
-  addKeyListener({[this](KeyCode key) { onKeyReleased(key); }});
-}
-
-Sprite* LevelLayer::addDesignSprite(const std::string& picture, float x, float y, int z) {
-  auto sprite = Sprite::create(context_.engine.textures(), picture);
-  setDesignScale(*sprite);
-  sprite->setPosition(designAt(x, y));
-  return addChild(std::move(sprite), z);
-}
-
-Sprite* LevelLayer::addLocalSprite(Node& parent, const std::string& picture, float x, float y, int z) {
-  auto sprite = Sprite::create(context_.engine.textures(), picture);
-  sprite->setPosition(x, y);
-  return parent.addChild(std::move(sprite), z);
-}
-
-void LevelLayer::addEffect(const std::string& plist, float x, float y, int z) {
-  auto effect = ParticleSystem::create(context_.engine, plist);
-  setDesignScale(*effect);
-  effect->setPosition(designAt(x, y));
-  addChild(std::move(effect), z);
-}
-
-unsigned LevelLayer::playSound(const std::string& file, bool loop) {
-  return game::playSound(context_.engine.audio(), file, loop);
+  if (MUSIC == 1) audio().setBackgroundMusicVolume(0.3f);
+  listenToTouches();
+  listenToKeys();
 }
 
 // --- completion -------------------------------------------------------------------------
@@ -145,13 +110,13 @@ void LevelLayer::toggleSettingPanel() {
   Setting_Open = !Setting_Open;
   if (!Setting_Open) {
     playSound("button_settingout.mp3");
-    Setting_Btn->setTexture(context_.engine.textures(), "Setting.png");
+    Setting_Btn->setTexture(textures(), "Setting.png");
     scheduleOnce("isSettingButtonEnabled", [this](float dt) { isSettingButtonEnabled(dt); }, 0);
     for (Sprite* button : {Replay_Btn, Level_Btn, Sound_Btn}) slide(button, kStack);
     slide(Camera_Btn, kCameraClosed);
   } else {
     playSound("button_settingin.mp3");
-    Setting_Btn->setTexture(context_.engine.textures(), "Close.png");
+    Setting_Btn->setTexture(textures(), "Close.png");
     scheduleOnce("isSettingButtonEnabled", [this](float dt) { isSettingButtonEnabled(dt); }, kPanelSeconds);
     slide(Replay_Btn, kReplayOpen);
     slide(Level_Btn, kLevelOpen);
@@ -168,20 +133,19 @@ void LevelLayer::isSettingButtonEnabled(float) { Setting_Active = Setting_Open; 
 void LevelLayer::switchSound() {
   playSound("x_info.mp3");
   Sound_Btn->runAction(pressBounce(SCALE_RATIO_X, SCALE_RATIO_Y));
-  AudioEngine& audio = context_.engine.audio();
   if (MUSIC == 1) {
-    audio.setBackgroundMusicVolume(0);
-    Sound_Btn->setTexture(context_.engine.textures(), "Mute.png");
+    audio().setBackgroundMusicVolume(0);
+    Sound_Btn->setTexture(textures(), "Mute.png");
     MUSIC = 0;
   } else {
-    audio.setBackgroundMusicVolume(0.4f);
-    Sound_Btn->setTexture(context_.engine.textures(), "Sound.png");
+    audio().setBackgroundMusicVolume(0.4f);
+    Sound_Btn->setTexture(textures(), "Sound.png");
     MUSIC = 1;
   }
 }
 
 void LevelLayer::stopEffectsIfLeavingSilently() {
-  if (settings_.stopEffectsBeforeLeaving) context_.engine.audio().stopAllEffects();
+  if (settings_.stopEffectsBeforeLeaving) audio().stopAllEffects();
 }
 
 // A fresh copy of this level, directly: no loading screen, no advertisement.
@@ -190,7 +154,7 @@ void LevelLayer::replay() {
   playSound("x_info.mp3");
   Replay_Btn->runAction(pressBounce(SCALE_RATIO_X, SCALE_RATIO_Y));
   if (auto again = context_.makeLevel(settings_.number))
-    context_.engine.director().replaceScene(std::move(again), 0.5f);
+    director().replaceScene(std::move(again), 0.5f);
 }
 
 void LevelLayer::goToLevelSelection() {
@@ -199,7 +163,7 @@ void LevelLayer::goToLevelSelection() {
   Level_Btn->runAction(pressBounce(SCALE_RATIO_X, SCALE_RATIO_Y));
   SEL_LVL = 1;
   context_.host.showFullScreenAd();
-  context_.engine.director().replaceScene(LoadingScreen::createScene(context_), 0.5f);
+  director().replaceScene(LoadingScreen::createScene(context_), 0.5f);
 }
 
 void LevelLayer::goOn() {
@@ -209,13 +173,13 @@ void LevelLayer::goOn() {
   goOnButton()->runAction(sequence(scaleTo(0.1, 1.1f * m), scaleTo(0.2, m)));
   SEL_LVL = settings_.goOnRoute;
   context_.host.showFullScreenAd();
-  context_.engine.director().replaceScene(LoadingScreen::createScene(context_), 0.5f);
+  director().replaceScene(LoadingScreen::createScene(context_), 0.5f);
 }
 
 void LevelLayer::onKeyReleased(KeyCode key) {
   if (key != KeyCode::Back) return;
   log("you pressed keyback");
-  context_.engine.director().replaceScene(Level_Screen::createScene(context_), 0.5f);
+  director().replaceScene(Level_Screen::createScene(context_), 0.5f);
 }
 
 }  // namespace game

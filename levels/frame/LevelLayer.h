@@ -15,11 +15,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "levels/frame/LevelFrameSettings.h"
-#include "platform/GameContext.h"
+#include "platform/GameLayer.h"
 
 namespace game {
 
-class LevelLayer : public eng::Layer {
+class LevelLayer : public GameLayer {
  public:
   LevelLayer(GameContext& context, const LevelFrameSettings& settings);
 
@@ -30,13 +30,12 @@ class LevelLayer : public eng::Layer {
   void settingTouchEnabled(float dt);     // Setting_Lock = false
   void isSettingButtonEnabled(float dt);  // Setting_Active = Setting_Open
   // Back key: straight to the level selection, no advertisement.
-  void onKeyReleased(eng::KeyCode key);
+  void onKeyReleased(eng::KeyCode key) override;
 
   const LevelFrameSettings& frameSettings() const { return settings_; }
   // Next_Btn or Done_Btn, whichever this level has.
   eng::Sprite* goOnButton() const { return settings_.doneButton ? Done_Btn : Next_Btn; }
 
-  float SCALE_RATIO_X = 0, SCALE_RATIO_Y = 0;
   eng::Sprite* BG = nullptr;
   eng::Sprite* Setting_Btn = nullptr;
   eng::Sprite* Sound_Btn = nullptr;
@@ -55,6 +54,7 @@ class LevelLayer : public eng::Layer {
   void beginBuild();
   // The level's background "View<n>_BG.png", centred on the visible size, scaled by the ratios.
   eng::Sprite* addBackground();
+  using GameLayer::addBackground;
   // Frame steps that close every builder: the music volume (0.3, if sound is on), then the
   // touch and key listeners at the layer's priority.
   void endBuild();
@@ -71,26 +71,9 @@ class LevelLayer : public eng::Layer {
   // frameBranchesOpen() answered for this touch (the levels that gate the frame also gate
   // their main branches with it). The touch is always taken.
   virtual void levelTouchBegan(const eng::Touch& touch, bool mainOpen) {}
-  virtual void onTouchMoved(const eng::Touch& touch) {}
-  virtual void onTouchEnded(const eng::Touch& touch) {}
-
-  // Design space: a position (x, y) at (x × SCALE_RATIO_X, y × SCALE_RATIO_Y), a scale s as
-  // s × SCALE_RATIO_X by s × SCALE_RATIO_Y.
-  eng::Vec2 designAt(float x, float y) const { return {x * SCALE_RATIO_X, y * SCALE_RATIO_Y}; }
-  void setDesignScale(eng::Node& node, float s = 1) const { node.setScale(s * SCALE_RATIO_X, s * SCALE_RATIO_Y); }
-  // A sprite of the layer at a design position with design scale 1.
-  eng::Sprite* addDesignSprite(const std::string& picture, float x, float y, int z = 0);
-  // A child sprite of `parent` (panel, tray, popup) at raw local (x, y), scale 1.
-  eng::Sprite* addLocalSprite(eng::Node& parent, const std::string& picture, float x, float y, int z = 0);
-  // A particle effect of the layer at a design position with design scale 1; it removes itself.
-  void addEffect(const std::string& plist, float x, float y, int z);
-  // A sound effect, played only while sound is on; the id (0 when off).
-  unsigned playSound(const std::string& file, bool loop = false);
-
-  GameContext& context_;
 
  private:
-  bool onTouchBegan(const eng::Touch& touch);
+  bool onTouchBegan(const eng::Touch& touch) override;
   // The frame's branches, each an independent test of `p` (layer space).
   void frameTouchBegan(eng::Vec2 p);
   void toggleSettingPanel();
@@ -106,9 +89,7 @@ class LevelLayer : public eng::Layer {
 // Wraps a new level layer in a scene named after its class.
 template <class View>
 std::unique_ptr<eng::Scene> makeLevelScene(GameContext& context, const char* name) {
-  auto scene = eng::Scene::create(name, context.engine.director().getVisibleSize());
-  if (auto layer = View::create(context)) scene->addChild(std::move(layer));
-  return scene;
+  return sceneWith<View>(context, name);
 }
 
 }  // namespace game
