@@ -1,0 +1,183 @@
+#include "levels/frame/Photo.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/actions/BasicActions.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/base/Log.h"
+#include "engine/render/Png.h"
+#include "engine/scene/RenderTexture.h"
+#include "levels/frame/LevelLayer.h"
+#include "platform/GameGlobals.h"
+#include "platform/HostBridge.h"
+#include "platform/Sound.h"
+
+namespace game {
+
+using namespace eng;
+
+namespace {
+constexpr Vec2 kCentre{512, 384};      // design point of the backdrop, frame, flash and photo
+constexpr float kOffRightX = 1500;     // design x where a closed photo waits
+constexpr float kShownScale = 0.7f;    // raw: the picture already has the window's size
+constexpr float kCloseScale = 1.8f;    // raw, inside the photo
+constexpr int kBackdropZ = 90, kPhotoZ = 100, kFrameZ = 101, kFlashZ = 150;
+
+// The more-games wobble with a longer rest.
+std::unique_ptr<Action> cameraWobble(float rx, float ry) {
+  static constexpr float steps[7][2] = {{0.7f, 0.9f}, {0.9f, 1.0f}, {0.7f, 0.9f}, {0.9f, 1.0f},
+                                        {0.9f, 0.9f}, {0.8f, 0.9f}, {1.0f, 1.0f}};
+  std::vector<std::unique_ptr<Action>> cycle;
+  cycle.push_back(delayTime(2.0));
+  for (const auto& s : steps) cycle.push_back(scaleTo(0.1, s[0] * rx, s[1] * ry));
+  return repeatForever(std::make_unique<Sequence>(std::move(cycle)));
+}
+}  // namespace
+
+LevelPhoto::LevelPhoto(LevelLayer& level, GameContext& context) : level_(level), context_(context) {}
+
+std::string LevelPhoto::fileName(int n) { return formatString("screenshot%d.png", n); }
+
+bool LevelPhoto::underWay() const { return level_.Camera_Btn && level_.Camera_Btn->getOpacity() != 255; }
+
+// --- building ---------------------------------------------------------------------------
+
+Sprite* LevelPhoto::addCentred(const char* picture, int z) {
+  auto sprite = Sprite::create(context_.engine.textures(), picture);
+  sprite->setScale(level_.SCALE_RATIO_X, level_.SCALE_RATIO_Y);
+  sprite->setPosition(kCentre.x * level_.SCALE_RATIO_X, kCentre.y * level_.SCALE_RATIO_Y);
+  return level_.addChild(std::move(sprite), z);
+}
+
+void LevelPhoto::addPhotoNodes() {
+  Popup_BG = addCentred("transparent_bg.png", kBackdropZ);
+  Popup_BG->setScale(0);
+  Photo_Frame = addCentred("frame.png", kFrameZ);
+  Photo_Frame->setVisible(false);
+  Flash = addCentred("flash.png", kFlashZ);
+  Flash->setOpacity(0);
+}
+
+void LevelPhoto::startCameraWobble() {
+  if (level_.Camera_Btn) level_.Camera_Btn->runAction(cameraWobble(level_.SCALE_RATIO_X, level_.SCALE_RATIO_Y));
+}
+
+void LevelPhoto::hideDuringCapture(std::vector<Node*> nodes) { hidden_ = std::move(nodes); }
+void LevelPhoto::disableDuringPhoto(std::vector<ScrollView*> lists) { lists_ = std::move(lists); }
+
+void LevelPhoto::showBackdrop() { Popup_BG->setScale(level_.SCALE_RATIO_X, level_.SCALE_RATIO_Y); }
+
+void LevelPhoto::setListsEnabled(bool on) {
+  for (ScrollView* list : lists_)
+    if (list) list->setTouchEnabled(on);
+}
+
+// --- taking a photo ---------------------------------------------------------------------
+
+bool LevelPhoto::cameraTouched(Vec2 p) {
+  Sprite* camera = level_.Camera_Btn;
+  if (!camera || !camera->getBoundingBox().containsPoint(p)) return false;
+  playSound(context_.engine.audio(), "x_info.mp3");
+  showBackdrop();
+  setListsEnabled(false);
+  const float rx = level_.SCALE_RATIO_X, ry = level_.SCALE_RATIO_Y;
+  camera->runAction(sequence(scaleTo(0.2, 0.9f * rx, 0.9f * ry), scaleTo(0.2, rx, ry)));
+  camera->setOpacity(254);  // from now on the level's main block is skipped
+  // On the next frame, once this tap's own changes are in place.
+  level_.scheduleOnce("createScreenshot", [this](float dt) { createScreenshot(dt); }, 0);
+  return true;
+}
+
+void LevelPhoto::createScreenshot(float) {
+  const Size window = context_.engine.director().getVisibleSize();
+  RenderTexture picture(int(window.width), int(window.height));
+  picture.setPosition(window.width / 2, window.height / 2);
+
+  // The interface out of the picture, the frame into it.
+  std::vector<Node*> out = hidden_;
+  out.push_back(Popup_BG);
+  out.push_back(Flash);
+  std::vector<std::pair<Node*, bool>> restore;
+  for (Node* node : out) {
+    if (!node) continue;
+    restore.emplace_back(node, node->isVisible());
+    node->setVisible(false);
+  }
+  Photo_Frame->setVisible(true);
+
+  SNAP = SNAP + 1;
+  const std::string name = fileName(SNAP);
+  picture.drawNode(level_);
+  picture.saveToFile(context_.engine.writablePath() + name);
+
+  Photo_Frame->setVisible(false);
+  for (auto& [node, visible] : restore) node->setVisible(visible);
+
+  Flash->setOpacity(250);
+  Flash->runAction(sequence(fadeTo(0.3, 0)));
+  level_.scheduleOnce("setFrame", [this](float dt) { setFrame(dt); }, 0.5f);
+}
+
+std::shared_ptr<Texture> LevelPhoto::loadSaved(const std::string& path) const {
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string error;
+  Image image = bytes.empty() ? Image() : decodePng(bytes, &error);
+  if (image.empty()) {
+    log("PHOTO: cannot show %s: %s", path.c_str(), bytes.empty() ? "no such file or empty" : error.c_str());
+    return nullptr;
+  }
+  return std::make_shared<Texture>(Texture{path, std::move(image)});
+}
+
+void LevelPhoto::setFrame(float) {
+  playSound(context_.engine.audio(), "camera.mp3");
+  const std::string path = context_.engine.writablePath() + fileName(SNAP);
+  showBackdrop();
+  const Vec2 centre{kCentre.x * level_.SCALE_RATIO_X, kCentre.y * level_.SCALE_RATIO_Y};
+  if (!Photo) {
+    Photo = level_.addChild(Sprite::create(loadSaved(path)), kPhotoZ);
+    Photo->setPosition(centre);
+    const Size size = Photo->getContentSize();
+    Close_Btn = Photo->addChild(Sprite::create(context_.engine.textures(), "close_btn.png"), 1);
+    Close_Btn->setPosition(size.width - 40, size.height - 40);
+    Share_Btn = Photo->addChild(Sprite::create(context_.engine.textures(), "share.png"), 1);
+    Share_Btn->setPosition(size.width / 2, 30);
+  } else {
+    Photo->setTexture(loadSaved(path));
+    Photo->setPosition(centre);
+  }
+  Photo->stopAllActions();
+  Photo->runAction(sequence(easeBackOut(scaleTo(0.3, kShownScale))));
+  Close_Btn->setScale(kCloseScale);
+  Share_Btn->runAction(repeatForever(sequence(scaleTo(0.5, 1.7f), scaleTo(0.5, 1.8f), delayTime(1))));
+}
+
+// --- the photo's buttons ----------------------------------------------------------------
+
+void LevelPhoto::photoTouched(Vec2 world) {
+  if (!Photo) return;
+  const Vec2 p = Photo->convertToNodeSpace(world);
+  if (Share_Btn->getBoundingBox().containsPoint(p)) share();
+  if (Close_Btn->getBoundingBox().containsPoint(p)) close();
+}
+
+// The game neither waits for the host nor hears back from it.
+void LevelPhoto::share() {
+  playSound(context_.engine.audio(), "x_info.mp3");
+  const float m = (level_.SCALE_RATIO_X + level_.SCALE_RATIO_Y) / 2;
+  Share_Btn->runAction(sequence(scaleTo(0.1, 0.9f * m), scaleTo(0.1, 0.8f * m)));
+  context_.host.share(kGameTitle, kStorePageLink, "", "", "");
+}
+
+void LevelPhoto::close() {
+  playSound(context_.engine.audio(), "x_info.mp3");
+  setListsEnabled(true);
+  Popup_BG->setScale(0);
+  Share_Btn->runAction(sequence(scaleTo(0, 0), scaleTo(0.1, 0)));
+  level_.Camera_Btn->setOpacity(255);  // the level answers again
+  Photo->runAction(easeBackOut(moveTo(0.5, {kOffRightX * level_.SCALE_RATIO_X, Photo->getPosition().y})));
+}
+
+}  // namespace game
