@@ -49,32 +49,43 @@ inline void pourBatterIntoTin(GameHarness& game) {
   game.driver().wait(3.1);
 }
 
-// Steps 9 → 15: the oven called and opened, the tin put in, the door shut, 3 s of baking.
-inline void bake(GameHarness& game) {
+// Step 9 → 10: the oven called in, and its arrival.
+inline void callOven(GameHarness& game) {
   tapAt(game, kOvenIcon);
   game.driver().wait(0.6);
-  tapAt(game, kOvenDoor);
-  dragDesign(game, kTinOnTable, kOvenArea);
-  tapAt(game, kOvenDoorOpen);
-  tapAt(game, kOvenKnob);
-  game.driver().wait(3.1);
 }
+
+// Whatever the current step asks for (steps 0 to 17), then the wait until the level is idle.
+inline void doStep(GameHarness& game) {
+  const int step = game.layer<View4>()->Tool_Step;
+  switch (step) {
+    case 8: pourBatterIntoTin(game); break;
+    case 9: callOven(game); break;
+    case 10: case 16: tapAt(game, kOvenDoor); break;
+    case 11: dragDesign(game, kTinOnTable, kOvenArea); break;
+    case 12: tapAt(game, kOvenDoorOpen); break;
+    case 13: case 15: tapAt(game, kOvenKnob); break;
+    case 14: game.driver().wait(3.1); break;
+    case 17:
+      dragDesign(game, kTinInOven, kPlateArea);
+      game.driver().wait(1.1);  // the oven leaves, the plate moves, the buttons rise
+      break;
+    default: useBatterTool(game, step + 1); break;
+  }
+}
+
+inline void reachStep(GameHarness& game, int step) {
+  while (game.layer<View4>()->Tool_Step < step) doStep(game);
+}
+
+// Steps 9 → 15: the oven called and opened, the tin put in, the door shut, 3 s of baking.
+inline void bake(GameHarness& game) { reachStep(game, 15); }
 
 // Steps 15 → 18: switched off, opened, the cake onto the plate; the oven leaves and the
 // category buttons rise.
-inline void plateCake(GameHarness& game) {
-  tapAt(game, kOvenKnob);
-  tapAt(game, kOvenDoor);
-  dragDesign(game, kTinInOven, kPlateArea);
-  game.driver().wait(1.1);
-}
+inline void plateCake(GameHarness& game) { reachStep(game, 18); }
 
-inline void bakeAndPlate(GameHarness& game) {
-  makeBatter(game);
-  pourBatterIntoTin(game);
-  bake(game);
-  plateCake(game);
-}
+inline void bakeAndPlate(GameHarness& game) { reachStep(game, 18); }
 
 // Step 18: category 1 candles, 2 creams, 3 toppings; its panel slides in and the lock ends.
 inline void openCategory(GameHarness& game, int category) {
