@@ -1,5 +1,6 @@
 #include "levels/frame/Photo.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -120,12 +121,18 @@ void LevelPhoto::createScreenshot(float) {
 }
 
 std::shared_ptr<Texture> LevelPhoto::loadSaved(const std::string& path) const {
-  std::ifstream file(path, std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   std::string error;
-  Image image = bytes.empty() ? Image() : decodePng(bytes, &error);
+  Image image;
+  std::error_code fileError;
+  if (!std::filesystem::is_regular_file(path, fileError)) {
+    error = "not a readable file";
+  } else {
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    image = decodePng(bytes, &error);
+  }
   if (image.empty()) {
-    log("PHOTO: cannot show %s: %s", path.c_str(), bytes.empty() ? "no such file or empty" : error.c_str());
+    log("PHOTO: cannot show %s: %s", path.c_str(), error.c_str());
     return nullptr;
   }
   return std::make_shared<Texture>(Texture{path, std::move(image)});

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -51,11 +52,18 @@ inline eng::Vec2 windowCentre(const eng::ScrollView& list) {
 }
 
 // Drags the list of category `c` by `dy` screen points (up is positive, which scrolls further
-// down the list), in steps long enough that every one of them scrolls.
+// down the list): as many drags inside the window as it takes, in steps long enough that every
+// one of them scrolls.
 inline void scrollList(GameHarness& game, int c, float dy) {
-  const eng::Vec2 from = windowCentre(*listOf(game, c)) - eng::Vec2(0, dy / 2);
-  const int moves = std::max(1, int(std::fabs(dy) / 12));
-  game.driver().drag(from, from + eng::Vec2(0, dy), moves);
+  const eng::ScrollView& list = *listOf(game, c);
+  const float most = 0.8f * (list.convertToWorldSpace({0, list.getContentSize().height}) - list.convertToWorldSpace({0, 0})).y;
+  // A shorter drag could stay under the scroll threshold and press the button under it.
+  for (float left = dy; std::fabs(left) >= 2 * eng::ScrollView::kScrollThreshold;) {
+    const float step = std::clamp(left, -most, most);
+    const eng::Vec2 from = windowCentre(list) - eng::Vec2(0, step / 2);
+    game.driver().drag(from, from + eng::Vec2(0, step), std::max(1, int(std::fabs(step) / 12)));
+    left -= step;
+  }
 }
 
 // Scrolls the list so that item `i` lies in the middle of the window (as far as the list
@@ -91,6 +99,8 @@ inline std::string photoPath(GameHarness& game, int n) {
 
 // The bytes of saved photo n; empty when it is missing.
 inline std::vector<uint8_t> savedBytes(GameHarness& game, int n) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(photoPath(game, n), error)) return {};
   std::ifstream file(photoPath(game, n), std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
