@@ -75,9 +75,9 @@ struct CategoryCase {
   const char* in;  // the panels in afterwards
 };
 
-class CategoryChoice : public ::testing::TestWithParam<CategoryCase> {};
+class View3CategoryChoice : public ::testing::TestWithParam<CategoryCase> {};
 
-TEST_P(CategoryChoice, SlidesItsPanelInAndTheOthersOut) {
+TEST_P(View3CategoryChoice, SlidesItsPanelInAndTheOthersOut) {
   const CategoryCase c = GetParam();
   GameHarness game;
   View3* v = level3::enter(game);
@@ -92,7 +92,7 @@ TEST_P(CategoryChoice, SlidesItsPanelInAndTheOthersOut) {
   for (int p = 1; p <= 4; ++p) EXPECT_EQ(v->Side_Panel[p]->getPosition().y, 225) << "y never changes";
 }
 
-INSTANTIATE_TEST_SUITE_P(Categories, CategoryChoice,
+INSTANTIATE_TEST_SUITE_P(Categories, View3CategoryChoice,
                          ::testing::Values(CategoryCase{1, "+---"}, CategoryCase{2, "-+--"}, CategoryCase{3, "--+-"},
                                            CategoryCase{4, "---+"}),
                          [](const auto& info) { return "Category" + std::to_string(info.param.category); });

@@ -29,9 +29,9 @@ struct WindowCase {
   float width, height;
 };
 
-class PhotoSaved : public ::testing::TestWithParam<WindowCase> {};
+class View3PhotoSaved : public ::testing::TestWithParam<WindowCase> {};
 
-TEST_P(PhotoSaved, AtTheWindowSizeWithAlphaUnderTheNextNumber) {
+TEST_P(View3PhotoSaved, AtTheWindowSizeWithAlphaUnderTheNextNumber) {
   const WindowCase c = GetParam();
   GameHarness game("", {c.width, c.height});
   View3* v = level3::enter(game);
@@ -56,7 +56,7 @@ TEST_P(PhotoSaved, AtTheWindowSizeWithAlphaUnderTheNextNumber) {
   EXPECT_EQ(withoutLayoutLog(game.lines(from)), (std::vector<std::string>{"sound: x_info.mp3", "sound: camera.mp3"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, PhotoSaved, ::testing::Values(WindowCase{1024, 768}, WindowCase{1280, 720}, WindowCase{800.6f, 600.4f}),
+INSTANTIATE_TEST_SUITE_P(Windows, View3PhotoSaved, ::testing::Values(WindowCase{1024, 768}, WindowCase{1280, 720}, WindowCase{800.6f, 600.4f}),
                          [](const auto& info) { return std::to_string(int(info.param.width)) + "x" + std::to_string(int(info.param.height)); });
 
 TEST(View3Photo, ShareAsOftenAsLikedThenCloseAndTakeAnother) {

@@ -48,9 +48,9 @@ struct ItemCase {
   const char* sound;
 };
 
-class Wearing : public ::testing::TestWithParam<ItemCase> {};
+class View3Wearing : public ::testing::TestWithParam<ItemCase> {};
 
-TEST_P(Wearing, AnItemReplacesTheCategorysLastOneWithParticlesAndItsSound) {
+TEST_P(View3Wearing, AnItemReplacesTheCategorysLastOneWithParticlesAndItsSound) {
   const ItemCase c = GetParam();
   GameHarness game;
   View3* v = level3::enter(game);
@@ -67,7 +67,7 @@ TEST_P(Wearing, AnItemReplacesTheCategorysLastOneWithParticlesAndItsSound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Categories, Wearing,
+    Categories, View3Wearing,
     ::testing::Values(ItemCase{1, 2, {"dress2=dress2"}, {{504, 415}}, "star-particles-2.mp3"},
                       ItemCase{2, 5, {"dressD=dressD", "earing5=earing5"}, {{544, 564}, {467, 567}}, "star-particles-3.mp3"},
                       ItemCase{3, 7, {"dressD=dressD", "necklace7=necklace7"}, {{506, 510}}, "star-particles-3.mp3"},
@@ -80,9 +80,9 @@ struct NoneCase {
   std::vector<std::string> outfit;  // after item 3 of the category and one of another, then none
 };
 
-class TakingOff : public ::testing::TestWithParam<NoneCase> {};
+class View3TakingOff : public ::testing::TestWithParam<NoneCase> {};
 
-TEST_P(TakingOff, NoneClearsTheCategoryQuietlyAndLeavesTheOthers) {
+TEST_P(View3TakingOff, NoneClearsTheCategoryQuietlyAndLeavesTheOthers) {
   const NoneCase c = GetParam();
   GameHarness game;
   View3* v = level3::enter(game);
@@ -99,7 +99,7 @@ TEST_P(TakingOff, NoneClearsTheCategoryQuietlyAndLeavesTheOthers) {
   EXPECT_EQ(withoutLayoutLog(game.lines(from)), Lines{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Categories, TakingOff,
+INSTANTIATE_TEST_SUITE_P(Categories, View3TakingOff,
                          ::testing::Values(NoneCase{1, {"dressD=dressD", "necklace4=necklace4"}},
                                            NoneCase{2, {"dressD=dressD", "necklace4=necklace4"}},
                                            NoneCase{3, {"dressD=dressD", "shoe4=shoe4"}},
