@@ -10,6 +10,7 @@
 #include "engine/render/Png.h"
 #include "engine/scene/RenderTexture.h"
 #include "levels/frame/LevelLayer.h"
+#include "platform/ButtonFeedback.h"
 #include "platform/GameGlobals.h"
 #include "platform/HostBridge.h"
 #include "platform/Sound.h"
@@ -24,16 +25,7 @@ constexpr float kOffRightX = 1500;     // design x where a closed photo waits
 constexpr float kShownScale = 0.7f;    // raw: the picture already has the window's size
 constexpr float kCloseScale = 1.8f;    // raw, inside the photo
 constexpr int kBackdropZ = 90, kPhotoZ = 100, kFrameZ = 101, kFlashZ = 150;
-
-// The more-games wobble with a longer rest.
-std::unique_ptr<Action> cameraWobble(float rx, float ry) {
-  static constexpr float steps[7][2] = {{0.7f, 0.9f}, {0.9f, 1.0f}, {0.7f, 0.9f}, {0.9f, 1.0f},
-                                        {0.9f, 0.9f}, {0.8f, 0.9f}, {1.0f, 1.0f}};
-  std::vector<std::unique_ptr<Action>> cycle;
-  cycle.push_back(delayTime(2.0));
-  for (const auto& s : steps) cycle.push_back(scaleTo(0.1, s[0] * rx, s[1] * ry));
-  return repeatForever(std::make_unique<Sequence>(std::move(cycle)));
-}
+constexpr double kCameraWobbleRest = 2.0;  // the camera rests longer than the more-games buttons
 }  // namespace
 
 LevelPhoto::LevelPhoto(LevelLayer& level, GameContext& context) : level_(level), context_(context) {}
@@ -61,7 +53,7 @@ void LevelPhoto::addPhotoNodes() {
 }
 
 void LevelPhoto::startCameraWobble() {
-  if (level_.Camera_Btn) level_.Camera_Btn->runAction(cameraWobble(level_.SCALE_RATIO_X, level_.SCALE_RATIO_Y));
+  if (level_.Camera_Btn) level_.Camera_Btn->runAction(wobble(level_.SCALE_RATIO_X, level_.SCALE_RATIO_Y, kCameraWobbleRest));
 }
 
 void LevelPhoto::hideDuringCapture(std::vector<Node*> nodes) { hidden_ = std::move(nodes); }
