@@ -157,6 +157,7 @@ TEST(View5Scene, StartsWaitingWithNothingPlacedAndOnlyTheDecorButtonReachable) {
 
 // --- the girl's outfit and the cake ------------------------------------------------------
 
+namespace {
 struct Outfit {
   const char* name;
   int dress, earring, necklace, shoes;
@@ -176,6 +177,7 @@ std::vector<std::string> shownItems(const eng::SkeletonNode& girl) {
     }
   return shown;
 }
+}  // namespace
 
 class View5Outfit : public ::testing::TestWithParam<Outfit> {};
 

@@ -54,7 +54,19 @@ inline void dragPiece(GameHarness& game, int k, const eng::Node& target, int mov
   game.driver().drag(centreOf(*view(game)->Ring_Piece[k]), centreOf(target), moves);
 }
 
-inline void placePiece(GameHarness& game, int k) { dragPiece(game, k, *view(game)->Ring_Slot[k]); }
+// Drags ring part k towards its outline in ten steps until it lands, then lifts the finger on
+// the next frame: the landing is one frame before this returns.
+inline void placePiece(GameHarness& game, int k) {
+  game::View5* v = view(game);
+  const eng::Vec2 from = centreOf(*v->Ring_Piece[k]), to = centreOf(*v->Ring_Slot[k]);
+  game.driver().touchDown(from);
+  eng::Vec2 at = from;
+  for (int step = 1; step <= 10 && !v->Piece_Placed[k]; ++step) {
+    at = from + (to - from) * (float(step) / 10);
+    game.driver().touchMove(at);
+  }
+  game.driver().touchUp(at);
+}
 
 // The three parts in `order`; the last landing starts the 1 s closing.
 inline void assembleRing(GameHarness& game, std::initializer_list<int> order = {1, 2, 3}) {
@@ -62,7 +74,7 @@ inline void assembleRing(GameHarness& game, std::initializer_list<int> order = {
 }
 
 // From the third landing to the end of the proposal: 1 s closing, 2.7 s of proposal.
-inline void watchProposal(GameHarness& game) { game.driver().wait(1 + 2.7 + 0.05); }
+inline void watchProposal(GameHarness& game) { game.driver().wait(1 + 2.7); }
 
 inline void playToTheEnd(GameHarness& game) {
   openPanel(game);
