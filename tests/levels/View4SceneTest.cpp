@@ -94,7 +94,8 @@ TEST_P(View4Layout, DesignPointsAndScalesStretchWhileChildrenOfTheOvenPlatePanel
   EXPECT_EQ(placed(*v->CB_Lqd), design(-200, 231, 0));
   EXPECT_EQ(placed(*v->CB_Front), design(-200, 231, 1.5f));
   EXPECT_EQ(placed(*v->Oven), design(1300, 294));
-  for (eng::Sprite* s : {v->Oven_CB_Back, v->Oven_CB_Lqd, v->Oven_CB_Front}) EXPECT_EQ(placed(*s), local(193, 138, 0, false));
+  for (eng::Sprite* s : {v->Oven_CB_Back, v->Oven_CB_Lqd, v->Oven_CB_Front})
+    EXPECT_EQ(placed(*s), local(193, 138, 0, false));
   EXPECT_EQ(placed(*v->Oven_Lit), local(194, 106, 0, false));
   EXPECT_EQ(placed(*v->Oven_Door), local(193, 111));
   EXPECT_EQ(placed(*v->Oven_Door_Open), local(-13, 106, 0, false));
@@ -167,7 +168,9 @@ TEST(View4Scene, StartsAtTheFlourWithTheHandPointingFromTheBagToTheBowl) {
   EXPECT_NEAR((p.y - 442) / (p.x - 754), (304.f - 442) / (511 - 754), 1e-3) << "on the line to the bowl";
   for (eng::Sprite* s : {v->Cake_Topping, v->Cake_Cream, v->Cake_Candle}) EXPECT_EQ(s->getParent(), v);
   const auto& children = v->getChildren();
-  const auto indexOf = [&](const eng::Node* n) { return std::find(children.begin(), children.end(), n) - children.begin(); };
+  const auto indexOf = [&](const eng::Node* n) {
+    return std::find(children.begin(), children.end(), n) - children.begin();
+  };
   EXPECT_LT(indexOf(v->Cake_Topping), indexOf(v->Cake_Cream));
   EXPECT_LT(indexOf(v->Cake_Cream), indexOf(v->Cake_Candle)) << "the candle draws on top";
 }

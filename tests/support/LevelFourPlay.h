@@ -2,6 +2,8 @@
 // Level 4 played only by touches and time, step by step, at any window size. Each helper
 // leaves the level where the next one begins, so a test can stop anywhere on the way.
 
+#include <gtest/gtest.h>
+
 #include "levels/view4/View4.h"
 #include "support/GameHarness.h"
 #include "support/LevelDriving.h"
@@ -74,8 +76,15 @@ inline void doStep(GameHarness& game) {
   }
 }
 
+// Plays on until `step`; a step that does not move on fails the test instead of looping.
 inline void reachStep(GameHarness& game, int step) {
-  while (game.layer<View4>()->Tool_Step < step) doStep(game);
+  for (int tries = 0; game.layer<View4>()->Tool_Step < step; ++tries) {
+    if (tries == 30) {
+      ADD_FAILURE() << "level 4 is stuck at step " << game.layer<View4>()->Tool_Step;
+      return;
+    }
+    doStep(game);
+  }
 }
 
 // Steps 9 → 15: the oven called and opened, the tin put in, the door shut, 3 s of baking.
