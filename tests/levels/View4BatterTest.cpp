@@ -75,6 +75,8 @@ TEST(View4Batter, WhileTheFlourSlidesOffTheNextIngredientCannotBeTakenYet) {
 
 // --- the six pours ----------------------------------------------------------------------
 
+namespace {
+
 struct PourCase {
   int tool;
   const char* sound;
@@ -92,6 +94,8 @@ struct PourCase {
 std::ostream& operator<<(std::ostream& out, const PourCase& c) { return out << "tool " << c.tool; }
 
 class View4Pour : public ::testing::TestWithParam<PourCase> {};
+
+}  // namespace
 
 TEST_P(View4Pour, StartsAtTheBowlEndsByItselfAndLeavesTheNextHint) {
   const PourCase c = GetParam();
@@ -167,6 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- releases ---------------------------------------------------------------------------
 
+namespace {
+
 struct ReleaseCase {
   int tool;
   eng::Sprite* View4::*dragged;
@@ -175,6 +181,8 @@ struct ReleaseCase {
 };
 
 class View4Release : public ::testing::TestWithParam<ReleaseCase> {};
+
+}  // namespace
 
 TEST_P(View4Release, ALiftedFingerSendsTheToolBackToTheTableAndTheStepStays) {
   const ReleaseCase c = GetParam();
@@ -235,6 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- probes -----------------------------------------------------------------------------
 
+namespace {
+
 struct ProbeCase {
   int tool;
   eng::Vec2 finger;
@@ -242,6 +252,8 @@ struct ProbeCase {
 };
 
 class View4Probe : public ::testing::TestWithParam<ProbeCase> {};
+
+}  // namespace
 
 // The bowl's area spans x 408–608, y 238–278; the probe is a 40 × 40 box around the finger
 // plus the tool's offset.

@@ -101,6 +101,8 @@ TEST(View4Oven, ABowlLetGoFliesBackKeepsDrawingAboveTheTableAndCanBeTakenAgain) 
 
 // --- the oven, step by step -------------------------------------------------------------
 
+namespace {
+
 struct OvenRow {
   int step;
   eng::Vec2 oven;
@@ -116,6 +118,8 @@ struct OvenRow {
 std::ostream& operator<<(std::ostream& out, const OvenRow& r) { return out << "step " << r.step; }
 
 class View4OvenSteps : public ::testing::TestWithParam<OvenRow> {};
+
+}  // namespace
 
 // Each row is reached by touches and time from the start, then given 0.6 s to settle.
 TEST_P(View4OvenSteps, OvenDoorLightKnobTinAndHintFollowTheStep) {
@@ -170,6 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
         OvenRow{18, kOvenOut, false, false, 0, false, "V4_CB_Ck.png", OvenRow::None}),
     [](const auto& info) { return "Step" + std::to_string(info.param.step); });
 
+namespace {
+
 struct WrongTap {
   int step;
   eng::Vec2 at;  // design point
@@ -177,6 +183,8 @@ struct WrongTap {
 };
 
 class View4OvenWrongTaps : public ::testing::TestWithParam<WrongTap> {};
+
+}  // namespace
 
 TEST_P(View4OvenWrongTaps, APartOfAnotherStepDoesNothing) {
   const WrongTap c = GetParam();

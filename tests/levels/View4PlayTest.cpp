@@ -58,3 +58,40 @@ TEST(View4Play, FromTheSelectionToNextAndOnToLevelFive) {
   EXPECT_EQ(countOf(lines, "host: showFullScreenAd"), 1);
   EXPECT_TRUE(game.waitForScene("View5", 12));
 }
+
+TEST(View4Play, TheSoundsOfAWholePlayComeInTheirOrder) {
+  GameHarness game;
+  level4::enter(game);
+  const size_t from = game.mark();
+  level4::playToTheEnd(game);
+  const std::string take = "sound: drops-bottle 2.mp3", stopAll = "sound: stopAll";
+  EXPECT_EQ(starting(game.lines(from), "sound: "),
+            (std::vector<std::string>{
+                take, "sound: Flour pouring and sugar pouring.mp3 loop", stopAll,  //
+                take, "sound: add_powder.mp3 loop", stopAll,                       //
+                take, "sound: Salt shaker.mp3 loop", stopAll,                      //
+                take, "sound: shampoo-sponge-rub.mp3 loop", stopAll,               // the butter
+                take, "sound: tool_back_to_place.mp3", "sound: egg_break.mp3",     //
+                take, "sound: Milk and choclate pour.mp3 loop", stopAll,           //
+                take, "sound: Milk and choclate pour.mp3 loop", stopAll, stopAll,  // the water, the mixer called
+                take, "sound: Meat grinder.mp3 loop", stopAll,                     //
+                take, "sound: smear_cream.mp3 loop", stopAll,                      // the batter into the tin
+                "sound: bulb-dragged.mp3", "sound: ovenDoorOpen.mp3",              //
+                take, "sound: tool_back_to_place.mp3",                             // the tin in
+                "sound: ovenDoorOpen.mp3", "sound: onButton.mp3", "sound: offButton.mp3", "sound: ovenDoorOpen.mp3",
+                take, "sound: tool_back_to_place.mp3",  // the cake on the plate
+                "sound: item_selection_3.mp3", "sound: Candel.mp3", "sound: item_selection_3.mp3", "sound: Cream.mp3",
+                "sound: item_selection_3.mp3", "sound: Choping.mp3"}));
+}
+
+TEST(View4Play, WithSoundOffNothingPlaysButTheEffectsAreStillStopped) {
+  GameHarness game;
+  View4* v = level4::enter(game);
+  MUSIC = 0;
+  const size_t from = game.mark();
+  level4::playToTheEnd(game);
+  EXPECT_EQ(v->Next_Btn->getOpacity(), 255);
+  const auto sounds = starting(game.lines(from), "sound: ");
+  EXPECT_EQ(sounds, std::vector<std::string>(sounds.size(), "sound: stopAll"));
+  EXPECT_EQ(sounds.size(), 9u) << "five pours, the water twice, the mixer, the batter into the tin";
+}
