@@ -151,6 +151,28 @@ TEST(View2Tools, TheShowerTakes255StrokesOverTheMaskAndItsSoundFollowsTheFingerN
   EXPECT_EQ(starting(game.lines(from), "sound: stop ").size(), 1u);
 }
 
+// The brush, the towel and the steamer loop their sound while their tip is over the mask
+// and stop it when the tip leaves it or the tool is let go.
+TEST(View2Tools, TheLoopingSoundsFollowTheTipOnAndOffTheMask) {
+  const char* loops[6] = {nullptr, "face-mask-sponge.mp3", nullptr, "water-clean.mp3", nullptr, "Steam.mp3"};
+  for (int k : {1, 3, 5}) {
+    SCOPED_TRACE(loops[k]);
+    GameHarness game;
+    level2::enter(game);
+    playUpTo(game, k);
+    const size_t from = game.mark();
+    level2::takeTool(game, k);
+    for (eng::Vec2 tip : {eng::Vec2{690, 590}, eng::Vec2{691, 590}, eng::Vec2{300, 650}, eng::Vec2{690, 590}})
+      level2::moveTipTo(game, k, tip);
+    level2::letGo(game);
+    std::vector<std::string> sounds;
+    for (const auto& l : starting(game.lines(from), "sound: "))
+      sounds.push_back(l.rfind("sound: stop ", 0) == 0 ? "stop" : l.substr(7));
+    EXPECT_EQ(sounds, (std::vector<std::string>{"tools_picked.mp3", std::string(loops[k]) + " loop", "stop",
+                                                std::string(loops[k]) + " loop", "stop"}));
+  }
+}
+
 TEST(View2Tools, WithNoDropsLeftTheFirstTowelMoveFinishesTheTowel) {
   GameHarness game;
   View2* v = level2::enter(game);
