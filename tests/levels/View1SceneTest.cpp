@@ -5,28 +5,16 @@
 #include "levels/view1/View1.h"
 #include "platform/GameGlobals.h"
 #include "support/GameHarness.h"
+#include "support/Placement.h"
 #include "support/LevelOnePlay.h"
 
 using game::View1;
 using testing_support::GameHarness;
+using testing_support::Placed;
+using testing_support::placed;
+using testing_support::pictureOf;
 using testing_support::tapNode;
 namespace level1 = testing_support::level1;
-
-namespace {
-struct Placed {
-  eng::Vec2 position;
-  float scaleX, scaleY;
-  int z;
-  bool operator==(const Placed&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Placed& p) {
-  return out << "(" << p.position.x << ", " << p.position.y << ") scale " << p.scaleX << " x " << p.scaleY << " z "
-             << p.z;
-}
-
-Placed placed(const eng::Node& n) { return {n.getPosition(), n.getScaleX(), n.getScaleY(), n.getLocalZOrder()}; }
-}  // namespace
 
 class View1Layout : public ::testing::TestWithParam<eng::Size> {};
 

@@ -6,29 +6,15 @@
 
 #include "levels/view2/View2.h"
 #include "support/GameHarness.h"
+#include "support/Placement.h"
 #include "support/LevelTwoPlay.h"
 
 using game::View2;
 using testing_support::GameHarness;
+using testing_support::Placed;
+using testing_support::placed;
+using testing_support::pictureOf;
 namespace level2 = testing_support::level2;
-
-namespace {
-struct Placed {
-  eng::Vec2 position;
-  float scaleX, scaleY;
-  int z;
-  bool operator==(const Placed&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Placed& p) {
-  return out << "(" << p.position.x << ", " << p.position.y << ") scale " << p.scaleX << " x " << p.scaleY << " z "
-             << p.z;
-}
-
-Placed placed(const eng::Node& n) { return {n.getPosition(), n.getScaleX(), n.getScaleY(), n.getLocalZOrder()}; }
-
-std::string picture(const eng::Sprite& s) { return s.getTexture() ? s.getTexture()->name : ""; }
-}  // namespace
 
 class View2Layout : public ::testing::TestWithParam<eng::Size> {};
 
@@ -118,9 +104,9 @@ TEST(View2Scene, StartsWithOnlyTheBrushHoppingAndEverythingToDoStillHidden) {
     EXPECT_FALSE(v->Water_Drop[i]->isVisible());
     EXPECT_EQ(v->Water_Drop[i]->getNumberOfRunningActions(), 1u) << "drop " << i << " drips from the start";
   }
-  EXPECT_EQ((std::vector<std::string>{picture(*v->Brow_Hair[1]), picture(*v->Brow_Hair[2]), picture(*v->Brow_Hair[3])}),
+  EXPECT_EQ((std::vector<std::string>{pictureOf(*v->Brow_Hair[1]), pictureOf(*v->Brow_Hair[2]), pictureOf(*v->Brow_Hair[3])}),
             (std::vector<std::string>{"V2_Eyebrow_1.png", "V2_Eyebrow_4.png", "V2_Eyebrow_1.png"}));
-  EXPECT_EQ(picture(*v->Use_Pluker), "V2_Use_Pluker_1.png");
+  EXPECT_EQ(pictureOf(*v->Use_Pluker), "V2_Use_Pluker_1.png");
 
   const auto& pixels = v->Paint_Layer->image().pixels;
   EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](eng::Pixel p) { return p == 0; }))

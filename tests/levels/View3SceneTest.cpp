@@ -6,30 +6,18 @@
 #include "engine/scene/ParticleSystem.h"
 #include "platform/GameGlobals.h"
 #include "support/LevelThreePlay.h"
+#include "support/Placement.h"
 
 using game::View3;
 using testing_support::GameHarness;
+using testing_support::Placed;
+using testing_support::placed;
+using testing_support::pictureOf;
 using testing_support::screenAt;
 using testing_support::starting;
 namespace level3 = testing_support::level3;
 
 namespace {
-struct Placed {
-  eng::Vec2 position;
-  float scaleX, scaleY;
-  int z;
-  bool operator==(const Placed&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Placed& p) {
-  return out << "(" << p.position.x << ", " << p.position.y << ") scale " << p.scaleX << " x " << p.scaleY << " z "
-             << p.z;
-}
-
-Placed placed(const eng::Node& n) { return {n.getPosition(), n.getScaleX(), n.getScaleY(), n.getLocalZOrder()}; }
-
-std::string pictureOf(const eng::Sprite& s) { return s.getTexture() ? s.getTexture()->name : ""; }
-
 const char* const kSlotPatterns[4] = {"dress%d", "earing%d", "necklace%d", "shoe%d"};
 }  // namespace
 

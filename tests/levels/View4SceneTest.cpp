@@ -8,34 +8,17 @@
 #include "levels/view4/View4.h"
 #include "platform/GameGlobals.h"
 #include "support/GameHarness.h"
+#include "support/Placement.h"
 #include "support/LevelFourPlay.h"
 
 using game::View4;
 using testing_support::GameHarness;
+using testing_support::Placed;
+using testing_support::placedAndShown;
+using testing_support::pictureOf;
 using testing_support::screenAt;
 using testing_support::starting;
 namespace level4 = testing_support::level4;
-
-namespace {
-struct Placed {
-  eng::Vec2 position;
-  float scaleX, scaleY;
-  int z;
-  bool visible = true;
-  bool operator==(const Placed&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Placed& p) {
-  return out << "(" << p.position.x << ", " << p.position.y << ") scale " << p.scaleX << " x " << p.scaleY << " z "
-             << p.z << (p.visible ? "" : " hidden");
-}
-
-Placed placed(const eng::Node& n) {
-  return {n.getPosition(), n.getScaleX(), n.getScaleY(), n.getLocalZOrder(), n.isVisible()};
-}
-
-std::string picture(const eng::Sprite& s) { return s.getTexture() ? s.getTexture()->name : ""; }
-}  // namespace
 
 class View4Layout : public ::testing::TestWithParam<eng::Size> {};
 
@@ -55,64 +38,64 @@ TEST_P(View4Layout, DesignPointsAndScalesStretchWhileChildrenOfTheOvenPlatePanel
   };
   const Placed offScreen = design(1000000, 1000000);
 
-  EXPECT_EQ(placed(*v->BG), (Placed{{size.width / 2, size.height / 2}, rx, ry, 0}));
-  EXPECT_EQ(placed(*v->Panel_Oven), design(776, 531, 0.5f));
-  EXPECT_EQ(placed(*v->Bowel_Shdow), design(513, 147));
-  for (eng::Sprite* s : {v->Bowel_Back, v->Bowel_Front}) EXPECT_EQ(placed(*s), design(510, 211));
+  EXPECT_EQ(placedAndShown(*v->BG), (Placed{{size.width / 2, size.height / 2}, rx, ry, 0}));
+  EXPECT_EQ(placedAndShown(*v->Panel_Oven), design(776, 531, 0.5f));
+  EXPECT_EQ(placedAndShown(*v->Bowel_Shdow), design(513, 147));
+  for (eng::Sprite* s : {v->Bowel_Back, v->Bowel_Front}) EXPECT_EQ(placedAndShown(*s), design(510, 211));
   for (eng::Sprite* s : {v->Bowel_Flour, v->Bowel_Baking, v->Bowel_Suger, v->Bowel_Butter, v->Bowel_Egg, v->Bowel_Milk})
-    EXPECT_EQ(placed(*s), design(510, 211, 0)) << picture(*s);
-  EXPECT_EQ(placed(*v->Panel_Water_Shdow), design(926, 170));
-  EXPECT_EQ(placed(*v->Panel_Water), design(933, 264));
-  EXPECT_EQ(placed(*v->Panel_Flour), design(751, 317));
-  EXPECT_EQ(placed(*v->Panel_Baking), design(838, 197));
-  EXPECT_EQ(placed(*v->Panel_Milk), design(303, 294));
-  EXPECT_EQ(placed(*v->Panel_Plate), design(261, 180));
-  EXPECT_EQ(placed(*v->Panel_Plate_Butter), local(108, 53));
-  EXPECT_EQ(placed(*v->Panel_Suger), design(137, 255));
-  EXPECT_EQ(placed(*v->Panel_Egg), design(677, 171, 0.8f));
-  EXPECT_EQ(placed(*v->Panel_Mix), design(1200, 236));
+    EXPECT_EQ(placedAndShown(*s), design(510, 211, 0)) << pictureOf(*s);
+  EXPECT_EQ(placedAndShown(*v->Panel_Water_Shdow), design(926, 170));
+  EXPECT_EQ(placedAndShown(*v->Panel_Water), design(933, 264));
+  EXPECT_EQ(placedAndShown(*v->Panel_Flour), design(751, 317));
+  EXPECT_EQ(placedAndShown(*v->Panel_Baking), design(838, 197));
+  EXPECT_EQ(placedAndShown(*v->Panel_Milk), design(303, 294));
+  EXPECT_EQ(placedAndShown(*v->Panel_Plate), design(261, 180));
+  EXPECT_EQ(placedAndShown(*v->Panel_Plate_Butter), local(108, 53));
+  EXPECT_EQ(placedAndShown(*v->Panel_Suger), design(137, 255));
+  EXPECT_EQ(placedAndShown(*v->Panel_Egg), design(677, 171, 0.8f));
+  EXPECT_EQ(placedAndShown(*v->Panel_Mix), design(1200, 236));
 
-  EXPECT_EQ(placed(*v->Bowl_Dummy), area(508, 258, 5));
-  EXPECT_EQ(placed(*v->Tin_Dummy), area(241, 241, 2));
-  EXPECT_EQ(placed(*v->Plate_Dummy), area(305, 200, 2));
-  EXPECT_EQ(placed(*v->Oven_Dummy), area(805, 283, 2));
-  EXPECT_EQ(placed(*v->Tool_Dummy), area(1000000, 1000000, 1));
+  EXPECT_EQ(placedAndShown(*v->Bowl_Dummy), area(508, 258, 5));
+  EXPECT_EQ(placedAndShown(*v->Tin_Dummy), area(241, 241, 2));
+  EXPECT_EQ(placedAndShown(*v->Plate_Dummy), area(305, 200, 2));
+  EXPECT_EQ(placedAndShown(*v->Oven_Dummy), area(805, 283, 2));
+  EXPECT_EQ(placedAndShown(*v->Tool_Dummy), area(1000000, 1000000, 1));
 
   for (eng::Sprite* s : {v->Use_Flour, v->Use_Baking, v->Use_Suger, v->Use_Egg, v->Use_Plate, v->Use_Milk, v->Use_Water,
                          v->Use_Mix})
-    EXPECT_EQ(placed(*s), offScreen) << picture(*s);
+    EXPECT_EQ(placedAndShown(*s), offScreen) << pictureOf(*s);
   EXPECT_EQ(v->Use_Egg->getAnchorPoint(), eng::Vec2(0.5f, 0.7f));
   EXPECT_EQ(v->Use_Plate->getAnchorPoint(), eng::Vec2(0.5f, 0.1f));
   EXPECT_EQ(v->Use_Water->getAnchorPoint(), eng::Vec2(1, 0.7f));
   EXPECT_EQ(v->Use_Mix->getAnchorPoint(), eng::Vec2(0.5f, 0.9f));
-  EXPECT_EQ(picture(*v->Use_Water), "V4_Panel_Water.png");
-  EXPECT_EQ(placed(*v->Use_Plate_Butter), local(102, 49));
-  EXPECT_EQ(placed(*v->Use_Mix_2), local(31, -27, -1));
-  EXPECT_EQ(placed(*v->Use_Mix_3), local(32, -54));
+  EXPECT_EQ(pictureOf(*v->Use_Water), "V4_Panel_Water.png");
+  EXPECT_EQ(placedAndShown(*v->Use_Plate_Butter), local(102, 49));
+  EXPECT_EQ(placedAndShown(*v->Use_Mix_2), local(31, -27, -1));
+  EXPECT_EQ(placedAndShown(*v->Use_Mix_3), local(32, -54));
 
-  EXPECT_EQ(placed(*v->CB_Back), design(-200, 231, 1.5f));
-  EXPECT_EQ(placed(*v->CB_Lqd), design(-200, 231, 0));
-  EXPECT_EQ(placed(*v->CB_Front), design(-200, 231, 1.5f));
-  EXPECT_EQ(placed(*v->Oven), design(1300, 294));
+  EXPECT_EQ(placedAndShown(*v->CB_Back), design(-200, 231, 1.5f));
+  EXPECT_EQ(placedAndShown(*v->CB_Lqd), design(-200, 231, 0));
+  EXPECT_EQ(placedAndShown(*v->CB_Front), design(-200, 231, 1.5f));
+  EXPECT_EQ(placedAndShown(*v->Oven), design(1300, 294));
   for (eng::Sprite* s : {v->Oven_CB_Back, v->Oven_CB_Lqd, v->Oven_CB_Front})
-    EXPECT_EQ(placed(*s), local(193, 138, 0, false));
-  EXPECT_EQ(placed(*v->Oven_Lit), local(194, 106, 0, false));
-  EXPECT_EQ(placed(*v->Oven_Door), local(193, 111));
-  EXPECT_EQ(placed(*v->Oven_Door_Open), local(-13, 106, 0, false));
-  EXPECT_EQ(placed(*v->Oven_Knob), local(303, 236));
+    EXPECT_EQ(placedAndShown(*s), local(193, 138, 0, false));
+  EXPECT_EQ(placedAndShown(*v->Oven_Lit), local(194, 106, 0, false));
+  EXPECT_EQ(placedAndShown(*v->Oven_Door), local(193, 111));
+  EXPECT_EQ(placedAndShown(*v->Oven_Door_Open), local(-13, 106, 0, false));
+  EXPECT_EQ(placedAndShown(*v->Oven_Knob), local(303, 236));
   EXPECT_EQ(v->Oven_Knob->getRotation(), 0);
-  EXPECT_EQ(placed(*v->Cake_Plate), design(-200, 200));
-  EXPECT_EQ(placed(*v->Cake), local(164, 123, 0, false));
+  EXPECT_EQ(placedAndShown(*v->Cake_Plate), design(-200, 200));
+  EXPECT_EQ(placedAndShown(*v->Cake), local(164, 123, 0, false));
   for (eng::Sprite* s : {v->Cake_Topping, v->Cake_Cream, v->Cake_Candle}) {
-    EXPECT_EQ(placed(*s), design(548, 354));
+    EXPECT_EQ(placedAndShown(*s), design(548, 354));
     EXPECT_EQ(s->getTexture(), nullptr) << "no decoration until one is chosen";
   }
 
   const float mean = (rx + ry) / 2;
   const float categoryX[4] = {0, 330, 515, 704};
   for (int i = 1; i <= 3; ++i) {
-    EXPECT_EQ(placed(*v->CD_Btn[i]), (Placed{{categoryX[i] * rx, -100 * ry}, mean, mean, 0})) << "button " << i;
-    EXPECT_EQ(placed(*v->Side_Panel[i]), design(-200, 244, 1, 15)) << "panel " << i;
+    EXPECT_EQ(placedAndShown(*v->CD_Btn[i]), (Placed{{categoryX[i] * rx, -100 * ry}, mean, mean, 0})) << "button " << i;
+    EXPECT_EQ(placedAndShown(*v->Side_Panel[i]), design(-200, 244, 1, 15)) << "panel " << i;
   }
   const eng::Vec2 items[4][4] = {{},
                                  {{}, {74, 279}, {74, 173}, {74, 64}},
@@ -122,13 +105,13 @@ TEST_P(View4Layout, DesignPointsAndScalesStretchWhileChildrenOfTheOvenPlatePanel
     eng::Sprite* row[4] = {nullptr, v->Side_Candel[i], v->Side_Cream[i], v->Side_Flv[i]};
     for (int c = 1; c <= 3; ++c) {
       EXPECT_EQ(row[c]->getParent(), v->Side_Panel[c]);
-      EXPECT_EQ(placed(*row[c]), local(items[c][i].x, items[c][i].y)) << picture(*row[c]);
+      EXPECT_EQ(placedAndShown(*row[c]), local(items[c][i].x, items[c][i].y)) << pictureOf(*row[c]);
     }
   }
-  EXPECT_EQ(placed(*v->Hand_Indic).scaleX, 0.7f * rx);
-  EXPECT_EQ(placed(*v->Hand_Indic).z, 12);
-  EXPECT_EQ(placed(*v->Setting_Btn), design(42, 629));
-  EXPECT_EQ(placed(*v->Next_Btn).position, design(981, 537).position);
+  EXPECT_EQ(placedAndShown(*v->Hand_Indic).scaleX, 0.7f * rx);
+  EXPECT_EQ(placedAndShown(*v->Hand_Indic).z, 12);
+  EXPECT_EQ(placedAndShown(*v->Setting_Btn), design(42, 629));
+  EXPECT_EQ(placedAndShown(*v->Next_Btn).position, design(981, 537).position);
 }
 
 TEST_P(View4Layout, PlaysToTheEndByTouchesAtThisSize) {

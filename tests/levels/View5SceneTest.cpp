@@ -8,27 +8,15 @@
 #include "levels/view5/View5.h"
 #include "platform/GameGlobals.h"
 #include "support/GameHarness.h"
+#include "support/Placement.h"
 #include "support/LevelFivePlay.h"
 
 using game::View5;
 using testing_support::GameHarness;
+using testing_support::Placed;
+using testing_support::placed;
+using testing_support::pictureOf;
 namespace level5 = testing_support::level5;
-
-namespace {
-struct Placed {
-  eng::Vec2 position;
-  float scaleX, scaleY;
-  int z;
-  bool operator==(const Placed&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Placed& p) {
-  return out << "(" << p.position.x << ", " << p.position.y << ") scale " << p.scaleX << " x " << p.scaleY << " z "
-             << p.z;
-}
-
-Placed placed(const eng::Node& n) { return {n.getPosition(), n.getScaleX(), n.getScaleY(), n.getLocalZOrder()}; }
-}  // namespace
 
 class View5Layout : public ::testing::TestWithParam<eng::Size> {};
 
