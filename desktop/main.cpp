@@ -1,20 +1,18 @@
-// The tarnwick front end: runs the game headless on a virtual clock (scripts, tests, CI) or in
-// a window.
+// The tarnwick front end: runs the game in a window (the default) or headless on a virtual
+// clock (--headless: scripts, tests, CI).
 
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
-#include "app/EntryHook.h"
 #include "desktop/CommandLine.h"
+#include "desktop/GameRun.h"
+#include "desktop/HeadlessFrontEnd.h"
 #include "desktop/Script.h"
-#include "desktop/ScriptRunner.h"
-#include "engine/base/Log.h"
-#include "engine/runtime/Engine.h"
-#include "engine/runtime/HeadlessDriver.h"
-#include "engine/runtime/TraceWriter.h"
-#include "platform/HostBridge.h"
+#ifdef TARNWICK_WITH_SDL
+#include "desktop/WindowFrontEnd.h"
+#endif
 
 #ifndef TARNWICK_PACK_DIR
 #define TARNWICK_PACK_DIR "assets"
@@ -22,41 +20,18 @@
 
 namespace {
 
-int runHeadless(const frontend::Options& options, const frontend::Script& script) {
-  std::FILE* traceFile = stdout;
-  if (!options.trace.empty()) {
-    traceFile = std::fopen(options.trace.c_str(), "w");
-    if (!traceFile) {
-      std::fprintf(stderr, "tarnwick: cannot write the trace file %s\n", options.trace.c_str());
-      return 2;
-    }
-  }
-  eng::setLogEcho(!options.trace.empty());
-
-  eng::EngineOptions engineOptions;
-  engineOptions.assetRoot = options.assets.empty() ? TARNWICK_PACK_DIR : options.assets;
-  engineOptions.dataDirectory = options.data;
-  engineOptions.visibleSize = options.size;
-  engineOptions.seed = options.seed;
-
-  int status = 0;
-  {
-    // The trace clock reads the director, so the trace sink lives inside the engine's lifetime.
-    std::unique_ptr<eng::Engine> engine;
-    eng::TraceWriter trace(traceFile, [&engine] { return engine ? engine->director().getTime() : 0.0; });
-    eng::setTraceSink(&trace);
-    engine = std::make_unique<eng::Engine>(engineOptions);
-
-    game::TraceHost host;
-    tarnwick_library_loaded(nullptr, &host);
-    eng::HeadlessDriver driver(*engine, game::theApplication());
-    driver.launch();
-    if (!frontend::runScript(script, driver, [&host] { return host.exitRequested(); })) status = 1;
-    engine.reset();
-    eng::setTraceSink(nullptr);
-  }
-  if (traceFile != stdout) std::fclose(traceFile);
-  return status;
+// The front end the options ask for, or null (with a message) when it cannot be had.
+std::unique_ptr<frontend::FrontEnd> makeFrontEnd(const frontend::Options& options) {
+  if (options.headless) return std::make_unique<frontend::HeadlessFrontEnd>();
+#ifdef TARNWICK_WITH_SDL
+  std::string error;
+  if (auto window = frontend::WindowFrontEnd::open(options.size, &error)) return window;
+  std::fprintf(stderr, "tarnwick: %s; run with --headless to play without a window\n", error.c_str());
+  return nullptr;
+#else
+  std::fprintf(stderr, "tarnwick: this build has no window front end; run with --headless\n");
+  return nullptr;
+#endif
 }
 
 }  // namespace
@@ -67,11 +42,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tarnwick: %s\n%s", parsed.error->c_str(), frontend::usage());
     return 2;
   }
-  const frontend::Options& options = parsed.options;
+  frontend::Options options = parsed.options;
   if (options.help) {
     std::fputs(frontend::usage(), stdout);
     return 0;
   }
+  if (options.assets.empty()) options.assets = TARNWICK_PACK_DIR;
 
   frontend::Script script;
   if (!options.script.empty()) {
@@ -91,6 +67,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (!options.headless) std::fprintf(stderr, "tarnwick: this build has no window front end; running headless\n");
-  return runHeadless(options, script);
+  auto frontEnd = makeFrontEnd(options);
+  if (!frontEnd) return 1;
+  return frontend::runGame(options, script, *frontEnd);
 }
