@@ -131,8 +131,8 @@ void frames(benchmark::State& state, void (*reach)(eng::HeadlessDriver&), const 
 void BM_WindowFrame_MainMenu(benchmark::State& state) { frames(state, mainMenu, "HelloWorld"); }
 void BM_WindowFrame_Level1(benchmark::State& state) { frames(state, levelOne, "View1"); }
 
-BENCHMARK(BM_WindowFrame_MainMenu)->UseManualTime()->Iterations(600)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowFrame_Level1)->UseManualTime()->Iterations(600)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowFrame_MainMenu)->UseManualTime()->Iterations(600)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowFrame_Level1)->UseManualTime()->Iterations(600)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
