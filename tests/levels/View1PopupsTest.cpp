@@ -176,7 +176,9 @@ TEST_P(Decorating, EachButtonWorksOnceInEitherOrderAndTheSecondEndsTheLevel) {
       continue;
     }
     game.driver().wait(opening ? 0.05 : 0.5);
-    if (opening) EXPECT_GT(v->T5_Popup->getNumberOfRunningActions(), 0u) << "still opening";
+    if (opening) {
+      EXPECT_GT(v->T5_Popup->getNumberOfRunningActions(), 0u) << "still opening";
+    }
     opening = false;
     tapNode(game, *(press == 1 ? v->D_Btn1 : v->D_Btn2));
   }
