@@ -40,7 +40,8 @@ struct LineParser {
 std::optional<ScriptCommand> parseLine(LineParser& p) {
   using K = ScriptCommand::Kind;
   const std::string& verb = p.words[0];
-  ScriptCommand c{K::Wait};
+  ScriptCommand c;
+  c.kind = K::Wait;
   if (verb == "wait") {
     c.kind = K::Wait;
     if (!p.arity(1) || !p.number(1, c.seconds)) return std::nullopt;

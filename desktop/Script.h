@@ -16,7 +16,7 @@ namespace frontend {
 
 struct ScriptCommand {
   enum class Kind { Wait, Tap, Down, Move, Up, Drag, KeyBack, Background, Foreground, Screenshot };
-  Kind kind;
+  Kind kind = Kind::Wait;
   int line = 0;
   double seconds = 0;  // wait
   eng::Vec2 a, b;      // points; drag uses both

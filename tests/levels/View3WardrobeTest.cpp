@@ -62,8 +62,11 @@ TEST_P(View3Wearing, AnItemReplacesTheCategorysLastOneWithParticlesAndItsSound) 
   EXPECT_EQ(*kGlobal[c.category], c.item);
   EXPECT_EQ(effects(*v), c.effects);
   EXPECT_EQ(withoutLayoutLog(game.lines(from)), Lines{std::string("sound: ") + c.sound});
-  for (int k = 1; k <= 4; ++k)
-    if (k != c.category) EXPECT_EQ(*kGlobal[k], 0) << "category " << k << " untouched";
+  for (int k = 1; k <= 4; ++k) {
+    if (k != c.category) {
+      EXPECT_EQ(*kGlobal[k], 0) << "category " << k << " untouched";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -79,7 +79,9 @@ TEST_P(View5Decoration, PutsItsDecorationsUpAtOnceWithItsSoundAndTicksItselfOnce
   level5::tapDecoration(game, c.k);
   EXPECT_EQ(withoutLayoutLog(game.lines(again)), std::vector<std::string>{}) << "no sound, no change";
   EXPECT_EQ(shownDecorations(*v), c.shown);
-  if (c.k == 2) EXPECT_GT(v->Light_2->getNumberOfRunningActions(), 0u) << "the bulbs keep blinking";
+  if (c.k == 2) {
+    EXPECT_GT(v->Light_2->getNumberOfRunningActions(), 0u) << "the bulbs keep blinking";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
