@@ -7,7 +7,6 @@
 namespace eng {
 namespace {
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
-Vec2 lerp(Vec2 a, Vec2 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)}; }
 }  // namespace
 
 void ScaleTo::start(Node* target) {
@@ -17,29 +16,48 @@ void ScaleTo::start(Node* target) {
 }
 void ScaleTo::update(float t) { target_->setScale(lerp(startX_, endX_, t), lerp(startY_, endY_, t)); }
 
+Vec2 StackedPosition::origin(const Node& node) {
+  origin_ += node.getPosition() - last_;
+  return origin_;
+}
+
+void StackedPosition::place(Node& node, Vec2 offset, bool atEnd, Vec2 end) {
+  last_ = atEnd && origin_ == start_ ? end : origin_ + offset;
+  node.setPosition(last_);
+}
+
 void MoveTo::start(Node* target) {
   IntervalAction::start(target);
   start_ = target->getPosition();
+  track_.start(start_);
 }
 // Only the very end snaps: an easing curve passes values past 1 on its way (the overshoot).
-void MoveTo::update(float t) { target_->setPosition(t == 1 ? end_ : lerp(start_, end_, t)); }
+void MoveTo::update(float t) {
+  track_.origin(*target_);
+  track_.place(*target_, (end_ - start_) * t, t == 1, end_);
+}
 
 void MoveBy::start(Node* target) {
   IntervalAction::start(target);
   start_ = target->getPosition();
+  track_.start(start_);
 }
-void MoveBy::update(float t) { target_->setPosition(start_ + delta_ * t); }
+void MoveBy::update(float t) {
+  track_.origin(*target_);
+  track_.place(*target_, delta_ * t, t == 1, start_ + delta_);
+}
 
 void JumpTo::start(Node* target) {
   IntervalAction::start(target);
   start_ = target->getPosition();
+  track_.start(start_);
 }
 void JumpTo::update(float t) {
-  if (t == 1) return target_->setPosition(end_);
-  const float f = std::fmod(t * float(jumps_), 1.0f);
-  Vec2 p = lerp(start_, end_, t);
-  p.y += height_ * 4 * f * (1 - f);
-  target_->setPosition(p);
+  track_.origin(*target_);
+  const float f = t == 1 ? 0 : std::fmod(t * float(jumps_), 1.0f);
+  Vec2 offset = (end_ - start_) * t;
+  offset.y += height_ * 4 * f * (1 - f);
+  track_.place(*target_, offset, t == 1, end_);
 }
 
 void RotateTo::start(Node* target) {

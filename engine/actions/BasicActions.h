@@ -10,6 +10,21 @@
 
 namespace eng {
 
+// Position actions that run together on one node add up (a jump and a sideways move make a
+// hop that wobbles): each applies its own change on top of whatever else moved the node since
+// its previous step. Alone, an action lands exactly on its end point.
+class StackedPosition {
+ public:
+  void start(Vec2 p) { origin_ = start_ = last_ = p; }
+  // The action's own start point, carried along by the other movers' changes.
+  Vec2 origin(const Node& node);
+  // Sets `offset` from the origin; at the end without other movers, exactly `end`.
+  void place(Node& node, Vec2 offset, bool atEnd, Vec2 end);
+
+ private:
+  Vec2 origin_, start_, last_;
+};
+
 class ScaleTo : public IntervalAction {
  public:
   ScaleTo(double d, float sx, float sy) : IntervalAction(d), endX_(sx), endY_(sy) {}
@@ -26,10 +41,11 @@ class MoveTo : public IntervalAction {
   MoveTo(double d, Vec2 to) : IntervalAction(d), end_(to) {}
   void start(Node* target) override;
   void update(float t) override;
-  std::unique_ptr<Action> clone() const override { return std::make_unique<MoveTo>(*this); }
+  std::unique_ptr<Action> clone() const override { return std::make_unique<MoveTo>(duration(), end_); }
 
  private:
   Vec2 start_, end_;
+  StackedPosition track_;
 };
 
 class MoveBy : public IntervalAction {
@@ -37,10 +53,11 @@ class MoveBy : public IntervalAction {
   MoveBy(double d, Vec2 delta) : IntervalAction(d), delta_(delta) {}
   void start(Node* target) override;
   void update(float t) override;
-  std::unique_ptr<Action> clone() const override { return std::make_unique<MoveBy>(*this); }
+  std::unique_ptr<Action> clone() const override { return std::make_unique<MoveBy>(duration(), delta_); }
 
  private:
   Vec2 start_, delta_;
+  StackedPosition track_;
 };
 
 // The straight path to `to` plus height × 4 f (1 − f) per jump, f the fraction of the jump.
@@ -50,12 +67,13 @@ class JumpTo : public IntervalAction {
       : IntervalAction(d), end_(to), height_(height), jumps_(jumps > 0 ? jumps : 1) {}
   void start(Node* target) override;
   void update(float t) override;
-  std::unique_ptr<Action> clone() const override { return std::make_unique<JumpTo>(*this); }
+  std::unique_ptr<Action> clone() const override { return std::make_unique<JumpTo>(duration(), end_, height_, jumps_); }
 
  private:
   Vec2 start_, end_;
   float height_;
   int jumps_;
+  StackedPosition track_;
 };
 
 // Turns to an absolute angle the short way round (at most 180 degrees).

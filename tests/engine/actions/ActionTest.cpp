@@ -166,12 +166,24 @@ TEST_F(ActionTest, EaseBackOutOvershootsByTheUsualTenPercent) {
 TEST_F(ActionTest, ActionsOnOneNodeRunInTheOrderTheyWereStarted) {
   std::vector<std::string> calls;
   node->runAction(moveTo(0.5, {110, 20}));
-  node->runAction(moveBy(0.5, {0, 40}));  // reads (10, 20) now, so it wins each frame
+  node->runAction(moveBy(0.5, {0, 40}));  // moves on one node add up: half of each
   node->runAction(callFunc([&](Node*) { calls.push_back("first"); }));
   node->runAction(callFunc([&](Node*) { calls.push_back("second"); }));
   frames(15);
-  EXPECT_TRUE(engtest::nearPoint(node->getPosition(), {10, 40}));
+  EXPECT_TRUE(engtest::nearPoint(node->getPosition(), {60, 40}));
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(ActionTest, AHopAndASidewaysWobbleTogetherMakeOneMotionAndLandBack) {
+  // The mixer's shake: a jump on the spot while it moves left and back.
+  const Vec2 home = node->getPosition();
+  node->runAction(repeatForever(spawn(jumpTo(0.5, home, 5, 1), sequence(moveBy(0.2, {-10, 0}), moveBy(0.3, {10, 0})))));
+  frames(15);  // 0.25 s: the top of the hop, the way back begun
+  EXPECT_TRUE(engtest::nearPoint(node->getPosition(), home + Vec2{-10 + 10 * 0.05f / 0.3f, 5}, 1e-2f));
+  frames(15);
+  EXPECT_TRUE(engtest::nearPoint(node->getPosition(), home, 1e-3f));
+  frames(30 * 100);  // a hundred cycles later it has not wandered off
+  EXPECT_TRUE(engtest::nearPoint(node->getPosition(), home, 1e-2f));
 }
 
 TEST_F(ActionTest, ASequenceFiresItsInstantsWhenItReachesThem) {
