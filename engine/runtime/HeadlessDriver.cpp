@@ -17,9 +17,19 @@ bool HeadlessDriver::launch() {
   return app_->applicationDidFinishLaunching(engine_);
 }
 
-void HeadlessDriver::frames(int count) {
+void HeadlessDriver::record(DriverStep::Kind kind, Vec2 point, int frames) {
+  if (recorder_) recorder_({kind, point, frames});
+}
+
+void HeadlessDriver::advance(int count) {
   Director& director = engine_.director();
   for (int i = 0; i < count; ++i) director.tick(director.getAnimationInterval());
+}
+
+void HeadlessDriver::frames(int count) {
+  if (count <= 0) return;
+  record(DriverStep::Kind::Frames, {}, count);
+  advance(count);
 }
 
 void HeadlessDriver::wait(double seconds) {
@@ -29,18 +39,21 @@ void HeadlessDriver::wait(double seconds) {
 
 void HeadlessDriver::touchDown(Vec2 p) {
   ++touchId_;
+  record(DriverStep::Kind::Down, p);
   engine_.director().queueTouch(TouchPhase::Began, touchId_, p);
-  frames(1);
+  advance(1);
 }
 
 void HeadlessDriver::touchMove(Vec2 p) {
+  record(DriverStep::Kind::Move, p);
   engine_.director().queueTouch(TouchPhase::Moved, touchId_, p);
-  frames(1);
+  advance(1);
 }
 
 void HeadlessDriver::touchUp(Vec2 p) {
+  record(DriverStep::Kind::Up, p);
   engine_.director().queueTouch(TouchPhase::Ended, touchId_, p);
-  frames(1);
+  advance(1);
 }
 
 void HeadlessDriver::tap(Vec2 p) {
@@ -55,15 +68,18 @@ void HeadlessDriver::drag(Vec2 from, Vec2 to, int moves) {
 }
 
 void HeadlessDriver::keyBack() {
+  record(DriverStep::Kind::KeyBack);
   engine_.director().queueKeyRelease(KeyCode::Back);
-  frames(1);
+  advance(1);
 }
 
 void HeadlessDriver::background() {
+  record(DriverStep::Kind::Background);
   if (app_) app_->applicationDidEnterBackground();
 }
 
 void HeadlessDriver::foreground() {
+  record(DriverStep::Kind::Foreground);
   if (app_) app_->applicationWillEnterForeground();
 }
 

@@ -4,6 +4,7 @@
 // a frame is drawn only when a screenshot is asked for. Tests and the headless front end share
 // it, so a script and a test see the same frames.
 
+#include <functional>
 #include <string>
 
 #include "engine/base/Math.h"
@@ -13,6 +14,15 @@ namespace eng {
 
 class Application;
 class Engine;
+
+// One thing the driver was asked to do, as a script would say it: `frames` whole frames of
+// waiting, or one input phase (which takes a frame of its own).
+struct DriverStep {
+  enum class Kind { Frames, Down, Move, Up, KeyBack, Background, Foreground };
+  Kind kind = Kind::Frames;
+  Vec2 point;
+  int frames = 0;
+};
 
 class HeadlessDriver {
  public:
@@ -43,10 +53,18 @@ class HeadlessDriver {
   double now() const;
   Engine& engine() { return engine_; }
 
+  // Reports every step from now on (null to stop), so that a run can be written down as a
+  // script that replays it frame for frame.
+  void setStepRecorder(std::function<void(const DriverStep&)> recorder) { recorder_ = std::move(recorder); }
+
  private:
+  void advance(int count);
+  void record(DriverStep::Kind kind, Vec2 point = {}, int frames = 0);
+
   Engine& engine_;
   Application* app_;
   int touchId_ = 0;
+  std::function<void(const DriverStep&)> recorder_;
 };
 
 }  // namespace eng
