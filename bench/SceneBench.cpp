@@ -1,6 +1,7 @@
 // Frame cost of each scene headless at 1024 x 768: one frame of update (input, timers,
 // actions) plus drawing into the framebuffer, the work the window front end adds presenting
-// to. Also a whole scripted walk through the shell without drawing.
+// to. Also a scripted walk through the shell, and the whole game's play-through script, both
+// without drawing.
 //
 // Run from the release preset: build/release/bench/scene_bench
 // (repetitions report the median of the per-repetition means).
@@ -8,9 +9,12 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "app/GameApplication.h"
+#include "desktop/Script.h"
+#include "desktop/ScriptRunner.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/HeadlessDriver.h"
@@ -91,6 +95,18 @@ void BM_ScriptedWalkThroughTheShell(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ScriptedWalkThroughTheShell)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// All five chapters as the shipped script plays them (166 s of game time).
+void BM_PlayThroughScript(benchmark::State& state) {
+  std::ifstream file(TARNWICK_SOURCE_DIR "/tools/scripts/play-through.script");
+  const frontend::Script script = frontend::parseScript(file);
+  for (auto _ : state) {
+    Booted game;
+    frontend::runScript(script, *game.driver, {});
+  }
+  state.counters["commands"] = double(script.commands.size());
+}
+BENCHMARK(BM_PlayThroughScript)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
