@@ -90,4 +90,13 @@ TEST(PlayThrough, TheFrontEndPlaysTheShippedScriptThroughAllFiveChapters) {
     ASSERT_NE(at, std::string::npos) << "missing, in order: " << needle;
   }
   EXPECT_EQ(text.find("scene: ", at + 1), std::string::npos) << "the run ends in the level selection";
+
+  // The progress survives the process: a second launch on the same data shows it.
+  const std::string again = std::string(TARNWICK_BINARY) + " --headless --assets " TARNWICK_TEST_ASSETS " --data " +
+                            dir.path() + "data --trace " + trace + " 2>/dev/null";
+  ASSERT_EQ(std::system(again.c_str()), 0);
+  const std::string second = readFile(trace);
+  EXPECT_NE(second.find("log: Get_Level============================================5"), std::string::npos) << second;
+  EXPECT_NE(second.find("log: Current_Level_Int========================================6"), std::string::npos);
+  EXPECT_EQ(second.find("store:"), std::string::npos) << "a later launch writes nothing before reading";
 }
