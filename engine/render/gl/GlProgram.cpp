@@ -44,9 +44,14 @@ varying vec2 vTexel;
 varying vec4 vBounds;
 varying vec4 vClamp;
 varying vec4 vColor;
+// The rasterizer keeps a pixel whose centre maps into [left, right) × [top, bottom), so a
+// centre exactly on an edge is in on the left and top and out on the right and bottom. The
+// interpolated coordinate lands a hair to either side of such a centre; moving both edges
+// back by a small fraction of a texel settles the tie the same way.
+const float kTie = 1.0 / 2048.0;
 void main() {
-  if (vTexel.x < vBounds.x || vTexel.x >= vBounds.z || vTexel.y < vBounds.y ||
-      vTexel.y >= vBounds.w)
+  vec2 q = vTexel + kTie;
+  if (q.x < vBounds.x || q.x >= vBounds.z || q.y < vBounds.y || q.y >= vBounds.w)
     discard;
   vec2 p = clamp(vTexel, vClamp.xy, vClamp.zw);
   gl_FragColor = texture2D(uTexture, p / uTextureSize) * vColor;
