@@ -10,6 +10,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "gl/DriverLeaks.h"
 
 namespace testing_support {
 
@@ -42,6 +43,7 @@ class GlBackendTest : public ::testing::TestWithParam<eng::gl::GlFlavor> {
   void SetUp() override {
     context_ = eng::gl::GlContext::createOffscreen(GetParam());
     if (!context_) GTEST_SKIP() << "no GL context of this flavour on this machine";
+    keepGlDriverLoaded();
     gl_ = eng::gl::GlRenderer::create(eng::gl::GlContext::loader(), context_->flavor());
     ASSERT_TRUE(gl_) << "the context works but the back end cannot start";
   }
