@@ -300,3 +300,15 @@ TEST(GlRenderer, FailsCleanlyWithoutGlFunctions) {
   EXPECT_EQ(eng::gl::GlRenderer::create([](const char*) -> void* { return nullptr; }, GlFlavor::Es2),
             nullptr);
 }
+
+// With no GL driver at all, making a context gives nothing and says so once. Run in a fresh
+// process, since the EGL loader reads its driver list once.
+TEST(GlContext, FailsCleanlyWithoutADriver) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent/driver.json", 1);
+        std::exit(eng::gl::GlContext::createOffscreen() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "GL: no EGL display");
+}
