@@ -1,9 +1,9 @@
 #pragma once
 // Turns a draw into the four corners the GPU draws, with everything the shader needs to make
-// the same pixels as the software rasterizer: the quad is widened by a pixel, and the shader
-// keeps a pixel only when its centre maps into the source rect (the rasterizer's coverage
-// rule), then samples at that point clamped to the source rect's texels. Private to the back
-// end.
+// the same pixels as the software rasterizer. An unrotated quad becomes exactly the pixels
+// the rasterizer covers; any other is widened by a pixel and the shader keeps a pixel only
+// when its centre maps into the source rect (the rasterizer's coverage rule). Samples are
+// clamped to the centres of the source rect's texels. Private to the back end.
 
 #include <cstdint>
 
