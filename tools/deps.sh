@@ -9,7 +9,11 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libpixman-1-dev libmp3lame-dev fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  emscripten chromium dpkg-dev
 )
+# npm comes with Debian's npm package or with a nodejs that bundles it; ask for the package
+# only when there is no npm at all, since the two cannot be installed together.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
