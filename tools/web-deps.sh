@@ -28,10 +28,12 @@ enable_source_entries() {
   local f
   for f in /etc/apt/sources.list.d/*.sources; do
     [ -f "$f" ] && grep -q '^Types:.*deb' "$f" && grep -qi debian "$f" || continue
-    { sed -e 's/^Types:.*/Types: deb-src/' "$f"; echo; } >>"$base.sources"
+    # Stanza by stanza; the security archive is left out (it does not serve sources here).
+    awk -v RS= -v ORS='\n\n' '/Types:.*deb/ && !/security/ { sub(/Types:[^\n]*/, "Types: deb-src"); print }' \
+      "$f" >>"$base.sources"
   done
   if [ ! -f "$base.sources" ] && [ -f /etc/apt/sources.list ]; then
-    sed -n -e 's/^deb \(.*debian.*\)/deb-src \1/p' /etc/apt/sources.list >"$base.list"
+    sed -n -e '/security/d' -e 's/^deb \(.*debian.*\)/deb-src \1/p' /etc/apt/sources.list >"$base.list"
   fi
   apt-get -o DPkg::Lock::Timeout=900 update -qq
 }
@@ -39,7 +41,7 @@ enable_source_entries() {
 if ! have_all_sources; then
   enable_source_entries
   mkdir -p "$dest"
-  (cd "$dest" && apt-get source -qq "${sources[@]}" 2>&1 | grep -v '^W: Download is performed unsandboxed' || true)
+  (cd "$dest" && apt-get source -qq "${sources[@]}" 2>&1 | grep -v -e '^W: Download is performed unsandboxed' -e '^dpkg-source: info' || true)
   have_all_sources || { echo "tools/web-deps.sh: apt-get source did not unpack ${sources[*]}" >&2; exit 1; }
 fi
 
