@@ -6,6 +6,9 @@
   var canvas = document.getElementById('game');
   var context2d = canvas.getContext('2d');
   var query = new URLSearchParams(window.location.search);
+  // ?clock=manual (for tools and tests): frames run only when advanceFrames asks, so that a run
+  // is frame for frame the headless front end's.
+  var manualClock = query.get('clock') === 'manual';
   var started = false;
   var lastTime = null;
   var drawn = null;  // the ImageData over the framebuffer, remade when memory or size changes
@@ -15,7 +18,15 @@
     ready: false,
     firstFrameMs: null,
     frameCount: function () { return started ? Module._tarnwick_frame_count() : 0; },
-    saving: function () { return Module.tarnwickStorage ? Module.tarnwickStorage.busy() : false; }
+    saving: function () { return Module.tarnwickStorage ? Module.tarnwickStorage.busy() : false; },
+    advanceFrames: function (count) {
+      if (!started || !manualClock) return;
+      var drew = false;
+      for (var left = count; left > 0; left -= 4)  // the frame clock runs up to 4 frames a call
+        drew = Module._tarnwick_advance(Math.min(left, 4) / 60) || drew;
+      if (drew) draw();
+      afterFrames();
+    }
   };
 
   Module.arguments = query.has('seed') ? ['--seed', query.get('seed')] : [];
@@ -24,7 +35,7 @@
   Module.postRun = [function () {
     started = true;
     state.ready = true;
-    window.requestAnimationFrame(step);
+    if (!manualClock) window.requestAnimationFrame(step);
   }];
 
   function fitToWindow() {
@@ -57,8 +68,12 @@
     var elapsed = lastTime === null ? 1 / 60 : (time - lastTime) / 1000;
     lastTime = time;
     if (Module._tarnwick_advance(elapsed)) draw();
-    if (Module._tarnwick_take_storage_dirty()) Module.tarnwickStorage.save();
+    afterFrames();
     window.requestAnimationFrame(step);
+  }
+
+  function afterFrames() {
+    if (Module._tarnwick_take_storage_dirty()) Module.tarnwickStorage.save();
   }
 
   // A client position as a game point: origin bottom-left, y up.
