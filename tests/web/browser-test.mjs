@@ -51,8 +51,15 @@ function findOnPath(names) {
 
 // The headless front end's run of `steps` on `dataDir`: its trace events and, when asked, the
 // PNG of its last frame.
+const scratch = [];  // folders made for the run, removed at its end
+function scratchDir(prefix) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  scratch.push(dir);
+  return dir;
+}
+
 function playHeadless(opts, steps, dataDir, screenshot) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tarnwick-headless-'));
+  const dir = scratchDir('tarnwick-headless-');
   const scriptFile = path.join(dir, 'run.script');
   const traceFile = path.join(dir, 'trace.txt');
   const png = path.join(dir, 'shot.png');
@@ -202,13 +209,13 @@ async function main() {
 
   // The headless references: a fresh start to the level selection; level 1 played; and a second
   // launch on that data to the level selection.
-  const fresh = playHeadless(opts, toSelection, fs.mkdtempSync(path.join(os.tmpdir(), 'tarnwick-data-')), true);
-  const playedData = fs.mkdtempSync(path.join(os.tmpdir(), 'tarnwick-data-'));
+  const fresh = playHeadless(opts, toSelection, scratchDir('tarnwick-data-'), true);
+  const playedData = scratchDir('tarnwick-data-');
   const played = playHeadless(opts, chapter, playedData, false);
   const again = playHeadless(opts, toSelection, playedData, true);
 
   const { server, url } = await serve(opts.site);
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tarnwick-chromium-'));
+  const profile = scratchDir('tarnwick-chromium-');
   const browser = await launch(opts, profile);
   try {
     await timeToFirstFrame(browser, url);
@@ -244,7 +251,7 @@ async function main() {
   } finally {
     await browser.close();
     server.kill();
-    fs.rmSync(profile, { recursive: true, force: true });
+    for (const dir of scratch) fs.rmSync(dir, { recursive: true, force: true });
   }
 }
 
