@@ -108,7 +108,7 @@ bool SkeletonReader::readBoneTimelines(AnimationData& animation, const Json& bon
         const ChannelField rotate{Channel::Rotate, layout_.rotateKeyIsValue() ? "value" : "angle", 0, false};
         if (!readCurveTimeline(timeline, keys, &rotate, false)) return false;
       } else if (const auto* known = std::find_if(std::begin(kBoneTimelines), std::end(kBoneTimelines),
-                                                  [&](const TimelineKind& k) { return kind == k.name; });
+                                                  [&name = kind](const TimelineKind& k) { return name == k.name; });
                  known != std::end(kBoneTimelines)) {
         timeline.channelCount = known->count;
         if (!readCurveTimeline(timeline, keys, known->fields, false)) return false;

@@ -1,7 +1,10 @@
 #include "engine/formats/TextFields.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace eng::formats {
 
@@ -18,8 +21,19 @@ std::optional<double> parseNumber(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
   double value = 0;
+#if defined(__cpp_lib_to_chars)
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+#else
+  // Standard libraries without floating-point from_chars (the web build's): strtod on a copy,
+  // held to the same plain decimal form.
+  if (text.find_first_of("xX") != std::string_view::npos) return std::nullopt;
+  const std::string copy(text);
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(copy.c_str(), &end);
+  if (errno == ERANGE || end != copy.c_str() + copy.size()) return std::nullopt;
+#endif
   if (!std::isfinite(value) || std::fabs(value) > kMaxMagnitude) return std::nullopt;
   return value;
 }
