@@ -7,8 +7,9 @@ packages=(
   g++ cmake ninja-build pkg-config
   libpng-dev libfreetype-dev zlib1g-dev nlohmann-json3-dev libpugixml-dev
   libsdl2-dev libsdl2-mixer-dev libpixman-1-dev libmp3lame-dev fonts-liberation
+  libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth dpkg-dev
 )
 
 missing=()
