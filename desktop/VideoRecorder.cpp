@@ -6,6 +6,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -51,6 +52,7 @@ bool VideoRecorder::fail(const std::string& what, int code) {
 }
 
 std::unique_ptr<VideoRecorder> VideoRecorder::open(const std::string& path, const Settings& settings, std::string* error) {
+  av_log_set_level(AV_LOG_ERROR);  // the encoder's statistics would fill the terminal
   std::unique_ptr<VideoRecorder> recorder(new VideoRecorder());
   Codec& c = *recorder->codec_;
   auto failed = [&](const std::string& what, int code = 0) {
