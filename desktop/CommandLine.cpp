@@ -2,6 +2,10 @@
 
 #include <charconv>
 
+#ifndef TARNWICK_VERSION
+#define TARNWICK_VERSION "unknown"
+#endif
+
 namespace frontend {
 namespace {
 
@@ -18,38 +22,101 @@ bool parseSize(const std::string& text, eng::Size& out) {
   return true;
 }
 
+bool endsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// One option: its flag, the name of its value (null for a switch), its help line, and what it
+// does with the value. `apply` returns "" when the value is fine, else what is wrong with it
+// and how to put it right.
+struct OptionSpec {
+  const char* flag;
+  const char* value;
+  const char* help;
+  std::string (*apply)(Options&, const std::string& value);
+};
+
+const OptionSpec kOptions[] = {
+    {"--headless", nullptr, "run without a window on a virtual clock (scripts, tests, CI)",
+     [](Options& o, const std::string&) { o.headless = true; return std::string(); }},
+    {"--script", "FILE|-", "play this script (one command a line; - reads standard input), then exit",
+     [](Options& o, const std::string& v) { o.script = v; return std::string(); }},
+    {"--assets", "DIR", "the asset pack to load (default: the pack installed with the game)",
+     [](Options& o, const std::string& v) { o.assets = v; return std::string(); }},
+    {"--data", "DIR", "where progress and settings are kept (default: $XDG_DATA_HOME/tarnwick)",
+     [](Options& o, const std::string& v) { o.data = v; return std::string(); }},
+    {"--size", "WxH", "window and frame size in points, 16 to 8192 each (default: 1024x768)",
+     [](Options& o, const std::string& v) {
+       return parseSize(v, o.size) ? std::string()
+                                   : "--size needs WIDTHxHEIGHT, each from 16 to 8192, e.g. --size 1024x768; got '" + v + "'";
+     }},
+    {"--trace", "FILE", "write the trace there instead of standard output",
+     [](Options& o, const std::string& v) { o.trace = v; return std::string(); }},
+    {"--seed", "N", "seed of the game's random numbers, a whole number (default: 1)",
+     [](Options& o, const std::string& v) {
+       auto r = std::from_chars(v.data(), v.data() + v.size(), o.seed);
+       if (r.ec == std::errc() && r.ptr == v.data() + v.size()) return std::string();
+       return "--seed needs a whole number from 0 up, e.g. --seed 7; got '" + v + "'";
+     }},
+    {"--record", "FILE.mp4", "record the run as an H.264 video, one frame per game frame at 60 fps",
+     [](Options& o, const std::string& v) {
+       if (!endsWith(v, ".mp4") && !endsWith(v, ".MP4"))
+         return "--record writes an MP4 video: give a file name ending in .mp4, e.g. --record run.mp4; got '" + v + "'";
+       o.record = v;
+       return std::string();
+     }},
+    {"--help", nullptr, "print this help and exit",
+     [](Options& o, const std::string&) { o.help = true; return std::string(); }},
+    {"--version", nullptr, "print the version and exit",
+     [](Options& o, const std::string&) { o.version = true; return std::string(); }},
+};
+
+const OptionSpec* findOption(const std::string& flag) {
+  const std::string name = flag == "-h" ? "--help" : flag;
+  for (const OptionSpec& spec : kOptions)
+    if (name == spec.flag) return &spec;
+  return nullptr;
+}
+
 }  // namespace
 
-const char* usage() {
-  return "usage: tarnwick [--headless] [--script FILE|-] [--assets DIR] [--data DIR] [--size WxH]\n"
-         "                [--trace FILE] [--seed N]\n";
+std::string helpText() {
+  std::string text = "usage: tarnwick [OPTION]...\nPlays Tarnwick in a window, or headless with --headless.\n\n";
+  for (const OptionSpec& spec : kOptions) {
+    std::string left = std::string("  ") + spec.flag + (spec.value ? std::string(" ") + spec.value : "");
+    if (left.size() < 22) left.resize(22, ' ');
+    else left += "  ";
+    text += left + spec.help + "\n";
+  }
+  text += "\nExit status: 0 done; 1 the run failed (no window, launch, screenshot or video);\n"
+          "2 a wrong option, an unreadable script or trace file.\n";
+  return text;
 }
+
+const char* usage() { return "Try 'tarnwick --help' for the options.\n"; }
+
+std::string versionText() { return std::string("tarnwick ") + TARNWICK_VERSION + "\n"; }
 
 ParsedOptions parseCommandLine(const std::vector<std::string>& args) {
   ParsedOptions parsed;
-  Options& o = parsed.options;
-  auto fail = [&](std::string message) {
-    parsed.error = std::move(message);
-    return parsed;
-  };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
-    if (flag == "--headless") { o.headless = true; continue; }
-    if (flag == "--help" || flag == "-h") { o.help = true; continue; }
-    const bool takesValue = flag == "--script" || flag == "--assets" || flag == "--data" || flag == "--size" ||
-                            flag == "--trace" || flag == "--seed";
-    if (!takesValue) return fail("unknown option '" + flag + "'");
-    if (i + 1 >= args.size() || args[i + 1].empty()) return fail(flag + " needs a value");
-    const std::string& value = args[++i];
-    if (flag == "--script") o.script = value;
-    else if (flag == "--assets") o.assets = value;
-    else if (flag == "--data") o.data = value;
-    else if (flag == "--trace") o.trace = value;
-    else if (flag == "--size") {
-      if (!parseSize(value, o.size)) return fail("--size needs WIDTHxHEIGHT between 16 and 8192, got '" + value + "'");
-    } else {
-      auto r = std::from_chars(value.data(), value.data() + value.size(), o.seed);
-      if (r.ec != std::errc() || r.ptr != value.data() + value.size()) return fail("--seed needs a whole number, got '" + value + "'");
+    const OptionSpec* spec = findOption(flag);
+    if (!spec) {
+      parsed.error = "unknown option '" + flag + "'; see tarnwick --help for the options";
+      return parsed;
+    }
+    std::string value;
+    if (spec->value) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        parsed.error = flag + " needs a value: " + flag + " " + spec->value;
+        return parsed;
+      }
+      value = args[++i];
+    }
+    if (std::string problem = spec->apply(parsed.options, value); !problem.empty()) {
+      parsed.error = problem;
+      return parsed;
     }
   }
   return parsed;

@@ -1,6 +1,6 @@
 #pragma once
-// tarnwick [--headless] [--script FILE|-] [--assets DIR] [--data DIR] [--size WxH]
-//          [--trace FILE] [--seed N]
+// The tarnwick command line. Every option is one entry of the table in CommandLine.cpp with
+// its help line, so adding an option is adding an entry (and its field here).
 
 #include <cstdint>
 #include <optional>
@@ -14,20 +14,28 @@ namespace frontend {
 struct Options {
   bool headless = false;
   std::string script;  // "" none, "-" standard input
-  std::string assets;  // "" the generated placeholder pack
+  std::string assets;  // "" the pack beside the installed game, else the generated one
   std::string data;    // "" the default data directory
   eng::Size size{1024, 768};
   std::string trace;   // "" standard output
   uint64_t seed = 1;
+  std::string record;  // "" no video; otherwise the MP4 file to write
   bool help = false;
+  bool version = false;
 };
 
 struct ParsedOptions {
   Options options;
-  std::optional<std::string> error;
+  std::optional<std::string> error;  // names the option and how to put it right
 };
 
 ParsedOptions parseCommandLine(const std::vector<std::string>& args);
+
+// The usage line and one line per option, for --help.
+std::string helpText();
+// A short reminder printed after an error.
 const char* usage();
+// "tarnwick VERSION".
+std::string versionText();
 
 }  // namespace frontend

@@ -32,6 +32,12 @@ class FrontEnd {
   // not be written or the launch failed.
   virtual int run(eng::Engine& engine, eng::Application& app, const Script& script,
                   const std::function<bool()>& exitRequested) = 0;
+
+  // Called after every game frame has run (a recording draws it then). Set before run().
+  void setFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
+
+ protected:
+  std::function<void()> frameObserver_;
 };
 
 }  // namespace frontend

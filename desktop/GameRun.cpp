@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/EntryHook.h"
+#include "desktop/Recording.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/TraceWriter.h"
@@ -22,6 +23,18 @@ int runGame(const Options& options, const Script& script, FrontEnd& frontEnd) {
   }
   eng::setLogEcho(!options.trace.empty());
 
+  std::unique_ptr<Recording> recording;
+  if (!options.record.empty()) {
+    std::string error;
+    recording = Recording::start(options.record, options.size, script, &error);
+    if (!recording) {
+      std::fprintf(stderr, "tarnwick: --record: cannot record to %s (%s); give a writable .mp4 path\n",
+                   options.record.c_str(), error.c_str());
+      if (traceFile != stdout) std::fclose(traceFile);
+      return 1;
+    }
+  }
+
   eng::EngineOptions engineOptions;
   engineOptions.assetRoot = options.assets;
   engineOptions.dataDirectory = options.data;
@@ -38,12 +51,21 @@ int runGame(const Options& options, const Script& script, FrontEnd& frontEnd) {
 
     game::TraceHost host;
     tarnwick_library_loaded(nullptr, &host);
+    if (recording) frontEnd.setFrameObserver([&] { recording->addFrame(engine->director()); });
     status = frontEnd.run(*engine, *game::theApplication(), script, [&host] { return host.exitRequested(); });
+    frontEnd.setFrameObserver({});
     engine.reset();
     eng::setTraceSink(previous);
   }
   if (traceFile != stdout) std::fclose(traceFile);
   else std::fflush(stdout);
+  if (recording) {
+    std::string error;
+    if (!recording->finish(&error)) {
+      std::fprintf(stderr, "tarnwick: --record: the video %s is incomplete: %s\n", options.record.c_str(), error.c_str());
+      return 1;
+    }
+  }
   return status;
 }
 

@@ -10,7 +10,8 @@
 namespace frontend {
 
 // `options.assets` must name the asset root (main fills in the default). Returns the exit
-// status: the front end's, or 2 when the trace file cannot be written.
+// status: the front end's, 2 when the trace file cannot be written, 1 when the video asked for
+// with `options.record` cannot be written.
 int runGame(const Options& options, const Script& script, FrontEnd& frontEnd);
 
 }  // namespace frontend

@@ -10,6 +10,7 @@ std::unique_ptr<eng::AudioEngine> HeadlessFrontEnd::makeAudio(const std::string&
 int HeadlessFrontEnd::run(eng::Engine& engine, eng::Application& app, const Script& script,
                           const std::function<bool()>& exitRequested) {
   eng::HeadlessDriver driver(engine, &app);
+  driver.setFrameObserver(frameObserver_);
   driver.launch();
   return runScript(script, driver, exitRequested) ? 0 : 1;
 }

@@ -19,9 +19,11 @@ namespace {
 class WindowLoop {
  public:
   WindowLoop(Window& window, eng::Engine& engine, eng::Application& app, const Script& script,
-             const std::function<bool()>& exitRequested, const std::function<void(uint64_t)>& frameHook)
+             const std::function<bool()>& exitRequested, const std::function<void(uint64_t)>& frameHook,
+             const std::function<void()>& afterFrame)
       : window_(window), director_(engine.director()), app_(app), script_(script, engine, app, exitRequested),
-        scripted_(!script.commands.empty()), exitRequested_(exitRequested), frameHook_(frameHook) {}
+        scripted_(!script.commands.empty()), exitRequested_(exitRequested), frameHook_(frameHook),
+        afterFrame_(afterFrame) {}
 
   int run();
 
@@ -39,6 +41,7 @@ class WindowLoop {
   const bool scripted_;
   const std::function<bool()>& exitRequested_;
   const std::function<void(uint64_t)>& frameHook_;
+  const std::function<void()>& afterFrame_;
   WindowInput input_;
   FrameClock clock_;
   eng::Image frame_;
@@ -121,7 +124,10 @@ int WindowLoop::run() {
     for (int i = 0; i < due && !ended; ++i) {
       if (frameHook_) frameHook_(director_.getFrameCount());
       if (scripted_ && !script_.playUntilFrame()) ended = true;
-      else director_.tick(director_.getAnimationInterval());
+      else {
+        director_.tick(director_.getAnimationInterval());
+        if (afterFrame_) afterFrame_();
+      }
       if (!scripted_ && exitRequested()) ended = true;
     }
     if (ended) break;
@@ -154,7 +160,7 @@ int WindowFrontEnd::run(eng::Engine& engine, eng::Application& app, const Script
     engine.director().setVisibleSize(size);
   (void)app.surfaceAttributes();
   if (!app.applicationDidFinishLaunching(engine)) return 1;
-  return WindowLoop(*window_, engine, app, script, exitRequested, frameHook_).run();
+  return WindowLoop(*window_, engine, app, script, exitRequested, frameHook_, frameObserver_).run();
 }
 
 }  // namespace frontend

@@ -9,6 +9,7 @@
 #include "desktop/CommandLine.h"
 #include "desktop/GameRun.h"
 #include "desktop/HeadlessFrontEnd.h"
+#include "desktop/PackLocation.h"
 #include "desktop/Script.h"
 #ifdef TARNWICK_WITH_SDL
 #include "desktop/WindowFrontEnd.h"
@@ -44,10 +45,14 @@ int main(int argc, char** argv) {
   }
   frontend::Options options = parsed.options;
   if (options.help) {
-    std::fputs(frontend::usage(), stdout);
+    std::fputs(frontend::helpText().c_str(), stdout);
     return 0;
   }
-  if (options.assets.empty()) options.assets = TARNWICK_PACK_DIR;
+  if (options.version) {
+    std::fputs(frontend::versionText().c_str(), stdout);
+    return 0;
+  }
+  if (options.assets.empty()) options.assets = frontend::defaultPackDirectory(TARNWICK_PACK_DIR);
 
   frontend::Script script;
   if (!options.script.empty()) {
@@ -55,7 +60,8 @@ int main(int argc, char** argv) {
     if (options.script != "-") {
       file.open(options.script);
       if (!file) {
-        std::fprintf(stderr, "tarnwick: cannot read the script %s\n", options.script.c_str());
+        std::fprintf(stderr, "tarnwick: --script: cannot read %s; give an existing script file, or - for standard input\n",
+                     options.script.c_str());
         return 2;
       }
     }

@@ -10,6 +10,7 @@ packages=(
   libpng-dev libfreetype-dev zlib1g-dev nlohmann-json3-dev libpugixml-dev
   libsdl2-dev libsdl2-mixer-dev libpixman-1-dev libmp3lame-dev fonts-liberation
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # What only the tests and their extra builds need (--tests): a virtual display, the web

@@ -23,7 +23,10 @@ void HeadlessDriver::record(DriverStep::Kind kind, Vec2 point, int frames) {
 
 void HeadlessDriver::advance(int count) {
   Director& director = engine_.director();
-  for (int i = 0; i < count; ++i) director.tick(director.getAnimationInterval());
+  for (int i = 0; i < count; ++i) {
+    director.tick(director.getAnimationInterval());
+    if (frameObserver_) frameObserver_();
+  }
 }
 
 void HeadlessDriver::frames(int count) {

@@ -57,6 +57,9 @@ class HeadlessDriver {
   // script that replays it frame for frame.
   void setStepRecorder(std::function<void(const DriverStep&)> recorder) { recorder_ = std::move(recorder); }
 
+  // Called after every frame from now on (null to stop), e.g. to record a video of the run.
+  void setFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
+
  private:
   void advance(int count);
   void record(DriverStep::Kind kind, Vec2 point = {}, int frames = 0);
@@ -65,6 +68,7 @@ class HeadlessDriver {
   Application* app_;
   int touchId_ = 0;
   std::function<void(const DriverStep&)> recorder_;
+  std::function<void()> frameObserver_;
 };
 
 }  // namespace eng

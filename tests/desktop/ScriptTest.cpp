@@ -45,15 +45,26 @@ TEST(Script, NamesTheFirstMalformedLine) {
 
 TEST(CommandLine, ReadsEveryOptionAndRefusesWrongOnes) {
   const auto ok = parseCommandLine({"--headless", "--script", "-", "--assets", "a", "--data", "d", "--size", "1280x720",
-                                    "--trace", "t.txt", "--seed", "7"});
+                                    "--trace", "t.txt", "--seed", "7", "--record", "run.mp4"});
   ASSERT_FALSE(ok.error);
   EXPECT_TRUE(ok.options.headless);
   EXPECT_EQ(ok.options.size, (eng::Size{1280, 720}));
   EXPECT_EQ(ok.options.seed, 7u);
   EXPECT_EQ(ok.options.trace, "t.txt");
+  EXPECT_EQ(ok.options.record, "run.mp4");
 
   for (const auto& bad : std::vector<std::vector<std::string>>{
-           {"--fast"}, {"--size", "12x"}, {"--size", "0x0"}, {"--seed", "-3"}, {"--script"}}) {
-    EXPECT_TRUE(parseCommandLine(bad).error) << bad[0];
+           {"--fast"}, {"--size", "12x"}, {"--size", "0x0"}, {"--seed", "-3"}, {"--script"}, {"--record", "run.avi"}}) {
+    const auto parsed = parseCommandLine(bad);
+    ASSERT_TRUE(parsed.error) << bad[0];
+    EXPECT_NE(parsed.error->find(bad[0]), std::string::npos) << "names the option: " << *parsed.error;
   }
+}
+
+TEST(CommandLine, HelpHasALinePerOptionAndVersionTheProjectVersion) {
+  const std::string help = frontend::helpText();
+  for (const char* flag : {"--headless", "--script", "--assets", "--data", "--size", "--trace", "--seed", "--record",
+                           "--help", "--version"})
+    EXPECT_NE(help.find(std::string("\n  ") + flag + " "), std::string::npos) << flag;
+  EXPECT_EQ(frontend::versionText(), "tarnwick " TARNWICK_VERSION "\n");
 }

@@ -38,6 +38,31 @@ bool isSafeAssetName(std::string_view name) {
   }
 }
 
+bool isSkeletonPartKind(std::string_view kind) {
+  return kind == "animation" || kind == "slot" || kind == "attachment";
+}
+
+bool parseSkeletonPart(const ManifestEntry& entry, SkeletonPart* out) {
+  const size_t first = entry.name.find(':');
+  if (first == std::string::npos || first == 0 || first + 1 >= entry.name.size()) return false;
+  out->skeleton = entry.name.substr(0, first);
+  const std::string rest = entry.name.substr(first + 1);
+  if (entry.kind == "animation") {
+    out->slot.clear();
+    out->name = rest;
+    return true;
+  }
+  if (entry.kind == "slot") {
+    out->slot = out->name = rest;
+    return true;
+  }
+  const size_t second = rest.find(':');
+  if (entry.kind != "attachment" || second == std::string::npos || second == 0 || second + 1 >= rest.size()) return false;
+  out->slot = rest.substr(0, second);
+  out->name = rest.substr(second + 1);
+  return true;
+}
+
 Manifest parseManifest(std::string_view text) {
   Manifest manifest;
   int lineNo = 0;

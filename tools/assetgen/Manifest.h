@@ -32,4 +32,16 @@ Manifest parseManifest(std::string_view text);
 // Whether `name` may be written under the pack directory.
 bool isSafeAssetName(std::string_view name);
 
+// A name inside a skeleton the game uses: kinds "animation" (SKELETON:ANIMATION), "slot"
+// (SKELETON:SLOT) and "attachment" (SKELETON:SLOT:ATTACHMENT, in the default skin), where
+// SKELETON is the manifest's .json name. These lines name no file of their own.
+struct SkeletonPart {
+  std::string skeleton;
+  std::string slot;        // slot and attachment kinds
+  std::string name;        // the animation or the attachment; the slot for the slot kind
+};
+bool isSkeletonPartKind(std::string_view kind);
+// False when the name lacks its parts (an attachment needs all three).
+bool parseSkeletonPart(const ManifestEntry& entry, SkeletonPart* out);
+
 }  // namespace assetgen

@@ -13,6 +13,7 @@
 #include "engine/render/Png.h"
 #include "tools/assetgen/Manifest.h"
 #include "tools/assetgen/Particles.h"
+#include "tools/assetgen/SkeletonRig.h"
 #include "tools/assetgen/Pictures.h"
 #include "tools/assetgen/SkeletonAtlas.h"
 #include "tools/assetgen/SkeletonJson.h"
@@ -39,6 +40,22 @@ bool writeFile(const fs::path& path, const Bytes& data, std::string* error) {
   return bool(out);
 }
 
+// Whether the rig holds the animation, slot or attachment a manifest line names.
+bool rigHas(const Rig& rig, const std::string& kind, const SkeletonPart& part) {
+  if (kind == "animation") {
+    for (const Animation& a : rig.animations)
+      if (a.name == part.name) return true;
+    return false;
+  }
+  for (const Slot& s : rig.slots) {
+    if (s.name != part.slot) continue;
+    if (kind == "slot") return true;
+    for (const Attachment& a : s.attachments)
+      if (a.name == part.name) return true;
+  }
+  return false;
+}
+
 std::string extensionOf(const std::string& name) { return fs::path(name).extension().string(); }
 std::string stemOf(const std::string& name) { return fs::path(name).stem().string(); }
 
@@ -59,6 +76,7 @@ class PackWriter {
     if (e.kind == "particle") return particle(e);
     if (e.kind == "sound" || e.kind == "music") return sound(e);
     if (e.kind == "font") return copyFont(e, fontPath);
+    if (isSkeletonPartKind(e.kind)) return checkPart(e);
     problem(e, "unknown kind \"" + e.kind + "\" (expected picture, skeleton, particle, sound, music or font)");
   }
 
@@ -117,6 +135,17 @@ class PackWriter {
     save(e, e.name, mp3);
   }
 
+  // The rigs are written to hold what the game names; a name they lack is reported here, at
+  // generation, rather than when a level plays.
+  void checkPart(const ManifestEntry& e) {
+    SkeletonPart part;
+    if (!parseSkeletonPart(e, &part)) return problem(e, "expected SKELETON.json:NAME (an attachment: SKELETON.json:SLOT:NAME)");
+    bool known = false;
+    const Rig rig = rigFor(stemOf(part.skeleton), &known);
+    if (!known) return problem(e, "no rig is defined for \"" + part.skeleton + "\"");
+    if (!rigHas(rig, e.kind, part)) problem(e, "the rig of " + part.skeleton + " has no " + e.kind + " \"" + part.name + "\"");
+  }
+
   void copyFont(const ManifestEntry& e, const std::string& fontPath) {
     const std::optional<std::string> bytes = readFile(fontPath);
     if (!bytes || bytes->empty()) return problem(e, "cannot read the font file " + fontPath);
@@ -132,6 +161,16 @@ class PackWriter {
 };
 
 }  // namespace
+
+bool writeIcon(const std::string& path, const std::string& fontPath) {
+  std::shared_ptr<eng::Font> font;
+  if (const std::optional<std::string> bytes = readFile(fontPath))
+    font = eng::Font::fromBytes(std::vector<uint8_t>(bytes->begin(), bytes->end()));
+  std::string error;
+  if (eng::writePng(path, paintPicture("Tarnwick.png", 256, 256, font.get()), &error)) return true;
+  eng::log("assetgen: cannot write the icon %s: %s", path.c_str(), error.c_str());
+  return false;
+}
 
 int generatePack(const std::string& manifestPath, const std::string& outDir, const std::string& fontPath) {
   const std::optional<std::string> text = readFile(manifestPath);

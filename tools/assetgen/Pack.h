@@ -14,4 +14,8 @@ namespace assetgen {
 int generatePack(const std::string& manifestPath, const std::string& outDir,
                  const std::string& fontPath);
 
+// Writes the installed game's 256x256 desktop icon, a placeholder picture like the pack's,
+// to `path`. Returns false (logged) when it cannot be written.
+bool writeIcon(const std::string& path, const std::string& fontPath);
+
 }  // namespace assetgen
