@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/AssetPaths.h"
 #include "engine/base/Math.h"
@@ -13,10 +14,26 @@
 
 namespace eng {
 
-struct Texture {
+// A picture from a file whose header and chunks were checked keeps its PNG bytes and decodes
+// them on the first call to image(), so a picture that is never drawn (every picture of a
+// headless run) is never inflated. Decoding happens on the thread that walks the scene.
+class Texture {
+ public:
+  Texture(std::string name, Image image);
+  Texture(std::string name, int width, int height, std::vector<uint8_t> png);
+
   std::string name;  // the asset name it was loaded from ("" for pictures made in code)
-  Image image;
-  Size size() const { return {float(image.width), float(image.height)}; }
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Size size() const { return {float(width_), float(height_)}; }
+  // The pixels, decoded now if they were not yet.
+  const Image& image() const;
+
+ private:
+  int width_ = 0, height_ = 0;
+  mutable Image image_;
+  mutable std::vector<uint8_t> png_;  // not yet decoded while non-empty
 };
 
 class TextureCache {
