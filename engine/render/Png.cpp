@@ -153,6 +153,10 @@ bool writeRows(png_structp png, png_infop info, const Image* image, png_bytepp r
   png_set_IHDR(png, info, png_uint_32(image->width), png_uint_32(image->height), 8,
                PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
+  // Saving a photo must not stall a frame: one fixed filter (libpng's per-row choice among all
+  // five costs four times the rest) and the fastest deflate. The file is about half as big again.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+  png_set_compression_level(png, 1);
   png_set_rows(png, info, rows);
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   return true;
