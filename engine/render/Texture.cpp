@@ -9,19 +9,14 @@ namespace eng {
 Texture::Texture(std::string name, Image image)
     : name(std::move(name)), width_(image.width), height_(image.height), image_(std::move(image)) {}
 
-Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> png)
-    : name(std::move(name)), width_(width), height_(height), png_(std::move(png)) {}
+Texture::Texture(std::string name, int width, int height, std::function<Image()> decode)
+    : name(std::move(name)), width_(width), height_(height), decode_(std::move(decode)) {}
 
 const Image& Texture::image() const {
-  if (png_.empty()) return image_;
-  std::string error;
-  image_ = decodePng(png_, &error);
-  if (image_.width != width_ || image_.height != height_) {
-    // Only a deflate stream written wrong with right checksums gets here: show nothing.
-    log("TEXTURE: cannot decode picture (%s): %s", error.c_str(), name.c_str());
-    image_ = Image(width_, height_);
-  }
-  std::vector<uint8_t>().swap(png_);
+  if (!decode_) return image_;
+  image_ = decode_();
+  decode_ = nullptr;
+  if (image_.width != width_ || image_.height != height_) image_ = Image(width_, height_);
   return image_;
 }
 
@@ -31,7 +26,14 @@ std::shared_ptr<Texture> TextureCache::get(std::string_view name) {
   if (auto bytes = assets_.readBytes(name)) {
     int width = 0, height = 0;
     if (probePng(bytes->data(), bytes->size(), &width, &height)) {
-      texture = std::make_shared<Texture>(std::string(name), width, height, std::move(*bytes));
+      // Only a deflate stream written wrong with right checksums can fail here.
+      auto decode = [png = std::move(*bytes), name = std::string(name)] {
+        std::string error;
+        Image image = decodePng(png, &error);
+        if (image.empty()) log("TEXTURE: cannot decode picture (%s): %s", error.c_str(), name.c_str());
+        return image;
+      };
+      texture = std::make_shared<Texture>(std::string(name), width, height, std::move(decode));
       textures_.emplace(std::string(name), texture);
       return texture;
     }

@@ -2,11 +2,11 @@
 // Textures are decoded pictures shared between the nodes that show them. The cache hands out
 // shared pointers; a texture no node holds any more can be purged.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/base/AssetPaths.h"
 #include "engine/base/Math.h"
@@ -14,13 +14,15 @@
 
 namespace eng {
 
-// A picture from a file whose header and chunks were checked keeps its PNG bytes and decodes
-// them on the first call to image(), so a picture that is never drawn (every picture of a
-// headless run) is never inflated. Decoding happens on the thread that walks the scene.
+// A picture from a file whose header and chunks were checked (see probePng) is decoded on the
+// first call to image(), so a picture that is never drawn (every picture of a headless run)
+// is never inflated. Decoding happens on the thread that walks the scene.
 class Texture {
  public:
   Texture(std::string name, Image image);
-  Texture(std::string name, int width, int height, std::vector<uint8_t> png);
+  // `decode` gives the pixels or, having logged why not, an empty picture; then the texture
+  // shows as transparent.
+  Texture(std::string name, int width, int height, std::function<Image()> decode);
 
   std::string name;  // the asset name it was loaded from ("" for pictures made in code)
 
@@ -33,7 +35,7 @@ class Texture {
  private:
   int width_ = 0, height_ = 0;
   mutable Image image_;
-  mutable std::vector<uint8_t> png_;  // not yet decoded while non-empty
+  mutable std::function<Image()> decode_;  // set until the pixels are decoded
 };
 
 class TextureCache {
