@@ -194,6 +194,10 @@ Image decodePng(const uint8_t* data, size_t size, std::string* error) {
   for (Pixel& p : image.pixels) {
     const uint32_t a = pixelA(p);
     if (a == 255) continue;
+    if (a == 0) {  // the clear margins of most sprites
+      p = 0;
+      continue;
+    }
     p = packPixel(premultiply(pixelR(p), a), premultiply(pixelG(p), a),
                   premultiply(pixelB(p), a), uint8_t(a));
   }
