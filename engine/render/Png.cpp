@@ -117,7 +117,7 @@ uint32_t bigEndian32(const uint8_t* p) {
 
 // Whether the chunks after the signature are whole and undamaged in the one plain order a
 // full read gets through without a complaint: IHDR first, every checksum right, the IDATs in
-// one run whose data opens with a valid zlib header (32 KiB window, no preset dictionary),
+// one run whose data opens with a valid zlib header (no preset dictionary),
 // then IEND, ending the file. Anything else is left to a full read.
 bool chunksIntact(const uint8_t* data, size_t size) {
   bool inIdat = false;
@@ -139,7 +139,7 @@ bool chunksIntact(const uint8_t* data, size_t size) {
     } else if (inIdat) {
       if (!is("IEND") || length != 0 || pos != size) return false;
       const unsigned cmf = zlibHeader[0], flg = zlibHeader[1];
-      return zlibHeaderBytes == 2 && (cmf & 0x0f) == 8 && (cmf >> 4) == 7 && (cmf * 256 + flg) % 31 == 0 &&
+      return zlibHeaderBytes == 2 && (cmf & 0x0f) == 8 && (cmf >> 4) <= 7 && (cmf * 256 + flg) % 31 == 0 &&
              !(flg & 0x20);
     }
   }
