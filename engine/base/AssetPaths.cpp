@@ -1,7 +1,6 @@
 #include "engine/base/AssetPaths.h"
 
 #include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 
 #include "engine/base/Log.h"
@@ -51,7 +50,10 @@ std::optional<std::vector<uint8_t>> AssetPaths::readBytes(std::string_view name)
     reportOnce("ASSET: missing file", name);
     return std::nullopt;
   }
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes(size_t(st.st_size));
+  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+  bytes.resize(size_t(in.gcount()));  // a file that shrank meanwhile gives what was there
+  return bytes;
 }
 
 bool AssetPaths::reportOnce(std::string_view what, std::string_view name) const {

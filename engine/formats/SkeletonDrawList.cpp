@@ -52,7 +52,7 @@ void buildDrawList(const SkeletonPose& pose, std::vector<SkeletonDrawItem>& out)
     const AttachmentData& a = slot.attachments[size_t(shown)];
     if (!a.region || a.atlasRegion < 0) continue;
     const AtlasRegion& region = regions[size_t(a.atlasRegion)];
-    const Image& page = *data.atlas->pages()[size_t(region.page)].image;
+    const Image& page = data.atlas->pages()[size_t(region.page)].texture->image();
     const auto toAttachment = regionToAttachment(region, a);
     if (page.empty() || !toAttachment || !liesOn(region.pageRect(), page)) continue;
     out.push_back({&page, region.pageRect(), region.rotated,

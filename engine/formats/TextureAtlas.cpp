@@ -16,8 +16,8 @@ constexpr size_t kMaxPages = 256;
 constexpr size_t kMaxRegions = 65536;
 constexpr int kMaxCoordinate = 1 << 20;
 
-std::shared_ptr<const Image> emptyImage() {
-  static const auto empty = std::make_shared<const Image>();
+std::shared_ptr<const Texture> emptyTexture() {
+  static const auto empty = std::make_shared<const Texture>("", Image());
   return empty;
 }
 
@@ -186,8 +186,8 @@ std::shared_ptr<const TextureAtlas> TextureAtlas::parse(std::string_view text, s
     return std::make_shared<const TextureAtlas>();
   }
   for (AtlasPage& page : atlas->pages_) {
-    page.image = loadPage ? loadPage(page) : nullptr;
-    if (!page.image) page.image = emptyImage();
+    page.texture = loadPage ? loadPage(page) : nullptr;
+    if (!page.texture) page.texture = emptyTexture();
   }
   return atlas;
 }
@@ -205,23 +205,38 @@ void undoSecondPremultiply(Image& image) {
   }
 }
 
-std::shared_ptr<const Image> loadPageImage(const AssetPaths& assets, std::string_view atlasName,
-                                           const AtlasPage& page) {
-  const std::string name = AssetPaths::siblingName(atlasName, page.name);
-  const auto bytes = assets.readBytes(name);  // logs refused and missing names itself
-  if (!bytes) return nullptr;
+Image decodePage(const std::vector<uint8_t>& png, std::string_view atlasName, const AtlasPage& page) {
   std::string why;
-  auto image = std::make_shared<Image>(decodePng(*bytes, &why));
-  if (image->empty()) {
+  Image image = decodePng(png, &why);
+  if (image.empty()) {
     log("ATLAS: %.*s: page '%s' does not decode: %s", int(atlasName.size()), atlasName.data(),
         page.name.c_str(), why.c_str());
-    return nullptr;
+  } else if (page.premultiplied) {
+    undoSecondPremultiply(image);
   }
-  if (page.width > 0 && (image->width != page.width || image->height != page.height))
-    log("ATLAS: %.*s: page '%s' is %dx%d, the atlas says %dx%d", int(atlasName.size()), atlasName.data(),
-        page.name.c_str(), image->width, image->height, page.width, page.height);
-  if (page.premultiplied) undoSecondPremultiply(*image);
   return image;
+}
+
+// Pages whose header and chunks check out are decoded when first drawn (see probePng).
+std::shared_ptr<const Texture> loadPageTexture(const AssetPaths& assets, std::string_view atlasName,
+                                               const AtlasPage& page) {
+  const std::string name = AssetPaths::siblingName(atlasName, page.name);
+  auto bytes = assets.readBytes(name);  // logs refused and missing names itself
+  if (!bytes) return nullptr;
+  std::shared_ptr<const Texture> texture;
+  int width = 0, height = 0;
+  if (probePng(bytes->data(), bytes->size(), &width, &height)) {
+    auto decode = [png = std::move(*bytes), atlas = std::string(atlasName), page] { return decodePage(png, atlas, page); };
+    texture = std::make_shared<const Texture>(name, width, height, std::move(decode));
+  } else {
+    Image image = decodePage(*bytes, atlasName, page);
+    if (image.empty()) return nullptr;
+    texture = std::make_shared<const Texture>(name, std::move(image));
+  }
+  if (page.width > 0 && (texture->width() != page.width || texture->height() != page.height))
+    log("ATLAS: %.*s: page '%s' is %dx%d, the atlas says %dx%d", int(atlasName.size()), atlasName.data(),
+        page.name.c_str(), texture->width(), texture->height(), page.width, page.height);
+  return texture;
 }
 
 }  // namespace
@@ -230,7 +245,7 @@ std::shared_ptr<const TextureAtlas> TextureAtlas::load(const AssetPaths& assets,
   const auto bytes = assets.readBytes(atlasName);
   if (!bytes) return std::make_shared<const TextureAtlas>();
   const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  return parse(text, atlasName, [&](const AtlasPage& page) { return loadPageImage(assets, atlasName, page); });
+  return parse(text, atlasName, [&](const AtlasPage& page) { return loadPageTexture(assets, atlasName, page); });
 }
 
 }  // namespace eng

@@ -16,6 +16,7 @@
 
 #include "engine/render/Image.h"
 #include "engine/render/Rasterizer.h"
+#include "engine/render/Texture.h"
 
 namespace eng {
 
@@ -25,7 +26,7 @@ struct AtlasPage {
   std::string name;            // the picture's file name, relative to the atlas's folder
   int width = 0, height = 0;   // from the page's size line; 0 when absent
   bool premultiplied = false;  // "pma: true"; the decoded image is premultiplied either way
-  std::shared_ptr<const Image> image;  // never null; empty when missing or undecodable
+  std::shared_ptr<const Texture> texture;  // never null; 0 × 0 when missing or undecodable
 };
 
 struct AtlasRegion {
@@ -45,13 +46,13 @@ struct AtlasRegion {
 class TextureAtlas {
  public:
   // Fetches a page's picture; may return null for "none".
-  using PageLoader = std::function<std::shared_ptr<const Image>(const AtlasPage&)>;
+  using PageLoader = std::function<std::shared_ptr<const Texture>(const AtlasPage&)>;
 
   // Parses atlas text. Malformed text gives one log line naming `logName` and an empty atlas.
   // Pages come from `loadPage`; without it every page has an empty picture.
   static std::shared_ptr<const TextureAtlas> parse(std::string_view text, std::string_view logName,
                                                    const PageLoader& loadPage = {});
-  // Reads `atlasName` under the asset root and decodes its pages, whose names are relative to
+  // Reads `atlasName` under the asset root and loads its pages (decoded when first drawn), whose names are relative to
   // the atlas's folder (a name leaving the root is refused and logged). Never null.
   static std::shared_ptr<const TextureAtlas> load(const AssetPaths& assets, std::string_view atlasName);
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/base/Log.h"
 
@@ -69,6 +70,18 @@ struct Font::Impl {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
 
+  // A hinted glyph costs tens of thousands of instructions to load, and a label changing its
+  // text every frame loads the same few again and again: each is loaded once per size.
+  struct Glyph {
+    bool advanced = false, rendered = false;  // whether each FreeType load succeeded
+    FT_Pos advance = 0;                       // 26.6 pixels
+    int left = 0, top = 0, width = 0, rows = 0;
+    std::vector<uint8_t> coverage;  // width × rows, top row first
+  };
+  static constexpr size_t kMaxCachedGlyphs = 4096;
+  mutable FT_F26Dot6 size26 = 0;  // the size glyphs are loaded at now
+  mutable std::map<std::pair<FT_F26Dot6, FT_UInt>, Glyph> glyphs;
+
   ~Impl() {
     if (face) FT_Done_Face(face);
     if (library) FT_Done_FreeType(library);
@@ -76,7 +89,40 @@ struct Font::Impl {
 
   bool setSize(float pixelSize) const {
     const FT_F26Dot6 size = FT_F26Dot6(std::lround(pixelSize * 64));
-    return size > 0 && FT_Set_Char_Size(face, 0, size, 72, 72) == 0;
+    if (size <= 0 || FT_Set_Char_Size(face, 0, size, 72, 72) != 0) return false;
+    size26 = size;
+    return true;
+  }
+
+  const Glyph& glyph(FT_UInt index) const {
+    const auto key = std::make_pair(size26, index);
+    if (auto it = glyphs.find(key); it != glyphs.end()) return it->second;
+    if (glyphs.size() >= kMaxCachedGlyphs) glyphs.clear();
+    Glyph g;
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0) g.advanced = true, g.advance = face->glyph->advance.x;
+    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER) == 0) {
+      g.rendered = true;
+      copyBitmap(face->glyph, g);
+    }
+    return glyphs.emplace(key, std::move(g)).first->second;
+  }
+
+  static void copyBitmap(const FT_GlyphSlot slot, Glyph& g) {
+    const FT_Bitmap& bm = slot->bitmap;
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.width = int(bm.width);
+    g.rows = int(bm.rows);
+    g.coverage.assign(size_t(g.width) * size_t(g.rows), 0);
+    for (unsigned row = 0; row < bm.rows; ++row) {
+      const uint8_t* src = bm.buffer + ptrdiff_t(row) * bm.pitch;
+      uint8_t* out = g.coverage.data() + size_t(row) * bm.width;
+      for (unsigned col = 0; col < bm.width; ++col) {
+        if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) out[col] = src[col];
+        else if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
+          out[col] = (src[col >> 3] >> (7 - (col & 7))) & 1 ? 255 : 0;
+      }
+    }
   }
 
   // One glyph of a laid-out line: its index and its pen position in 26.6 pixels.
@@ -99,29 +145,24 @@ struct Font::Impl {
           pen += delta.x;
       }
       out.push_back({glyph, pen});
-      if (FT_Load_Glyph(face, glyph, FT_LOAD_DEFAULT) == 0) pen += face->glyph->advance.x;
+      if (const Glyph& g = this->glyph(glyph); g.advanced) pen += g.advance;
       previous = glyph;
     }
     return pen;
   }
 
-  // Draws the current glyph slot's bitmap with its origin at (x, baseline), clipped.
-  void blitGlyph(Image& img, int x, int baseline) const {
-    const FT_GlyphSlot slot = face->glyph;
-    const FT_Bitmap& bm = slot->bitmap;
-    const int left = x + slot->bitmap_left;
-    const int top = baseline - slot->bitmap_top;
-    for (unsigned row = 0; row < bm.rows; ++row) {
-      const int y = top + int(row);
+  // Draws a glyph's coverage with its origin at (x, baseline), clipped.
+  static void blitGlyph(Image& img, const Glyph& g, int x, int baseline) {
+    const int left = x + g.left;
+    const int top = baseline - g.top;
+    for (int row = 0; row < g.rows; ++row) {
+      const int y = top + row;
       if (y < 0 || y >= img.height) continue;
-      const uint8_t* src = bm.buffer + ptrdiff_t(row) * bm.pitch;
-      for (unsigned col = 0; col < bm.width; ++col) {
-        const int px = left + int(col);
+      const uint8_t* src = g.coverage.data() + size_t(row) * size_t(g.width);
+      for (int col = 0; col < g.width; ++col) {
+        const int px = left + col;
         if (px < 0 || px >= img.width) continue;
-        uint8_t coverage = 0;
-        if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) coverage = src[col];
-        else if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
-          coverage = (src[col >> 3] >> (7 - (col & 7))) & 1 ? 255 : 0;
+        const uint8_t coverage = src[col];
         Pixel& p = img.at(px, y);
         // Overlapping glyphs (tight kerning) keep the stronger coverage, not a sum.
         if (coverage > pixelA(p)) p = packPixel(coverage, coverage, coverage, coverage);
@@ -192,8 +233,8 @@ Image Font::render(std::string_view text, float pixelSize, TextAlign align) cons
     else if (align == TextAlign::Right) offset = maxWidth - widths[i];
     const int baseline = int(std::lround(ascender + step * float(i)));
     for (const Impl::Placed& g : placed[i]) {
-      if (FT_Load_Glyph(impl_->face, g.glyph, FT_LOAD_RENDER) != 0) continue;
-      impl_->blitGlyph(img, offset + int((g.penX + 32) >> 6), baseline);
+      const Impl::Glyph& glyph = impl_->glyph(g.glyph);
+      if (glyph.rendered) Impl::blitGlyph(img, glyph, offset + int((g.penX + 32) >> 6), baseline);
     }
   }
   return img;

@@ -1,6 +1,7 @@
 #include "engine/render/Png.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -104,6 +105,47 @@ Outcome readPixels(png_structp png, png_infop info, Image* image, std::vector<pn
   return Outcome::Ok;
 }
 
+Outcome readInfo(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height,
+                 const char** refusal) {
+  if (setjmp(png_jmpbuf(png))) return Outcome::LibpngError;
+  return readHeader(png, info, width, height, refusal) ? Outcome::Ok : Outcome::Refused;
+}
+
+uint32_t bigEndian32(const uint8_t* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// Whether the chunks after the signature are whole and undamaged in the one plain order a
+// full read gets through without a complaint: IHDR first, every checksum right, the IDATs in
+// one run whose data opens with a valid zlib header (no preset dictionary),
+// then IEND, ending the file. Anything else is left to a full read.
+bool chunksIntact(const uint8_t* data, size_t size) {
+  bool inIdat = false;
+  uint8_t zlibHeader[2];
+  size_t zlibHeaderBytes = 0;
+  for (size_t pos = 8; pos < size;) {
+    if (size - pos < 12) return false;
+    const uint32_t length = bigEndian32(data + pos);
+    if (length > 0x7fffffffu || size - pos - 12 < length) return false;
+    const uint8_t* type = data + pos + 4;
+    const uint8_t* body = type + 4;
+    if (bigEndian32(body + length) != uint32_t(crc32(crc32(0, nullptr, 0), type, length + 4))) return false;
+    const auto is = [type](const char* name) { return std::memcmp(type, name, 4) == 0; };
+    if (pos == 8 && !is("IHDR")) return false;
+    pos += 12 + size_t(length);
+    if (is("IDAT")) {
+      inIdat = true;
+      for (uint32_t i = 0; i < length && zlibHeaderBytes < 2; ++i) zlibHeader[zlibHeaderBytes++] = body[i];
+    } else if (inIdat) {
+      if (!is("IEND") || length != 0 || pos != size) return false;
+      const unsigned cmf = zlibHeader[0], flg = zlibHeader[1];
+      return zlibHeaderBytes == 2 && (cmf & 0x0f) == 8 && (cmf >> 4) <= 7 && (cmf * 256 + flg) % 31 == 0 &&
+             !(flg & 0x20);
+    }
+  }
+  return false;
+}
+
 bool writeRows(png_structp png, png_infop info, const Image* image, png_bytepp rows,
                std::vector<uint8_t>* out) {
   if (setjmp(png_jmpbuf(png))) return false;
@@ -111,6 +153,10 @@ bool writeRows(png_structp png, png_infop info, const Image* image, png_bytepp r
   png_set_IHDR(png, info, png_uint_32(image->width), png_uint_32(image->height), 8,
                PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
+  // Saving a photo must not stall a frame: one fixed filter (libpng's per-row choice among all
+  // five costs four times the rest) and the fastest deflate. The file is about half as big again.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+  png_set_compression_level(png, 1);
   png_set_rows(png, info, rows);
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   return true;
@@ -148,10 +194,36 @@ Image decodePng(const uint8_t* data, size_t size, std::string* error) {
   for (Pixel& p : image.pixels) {
     const uint32_t a = pixelA(p);
     if (a == 255) continue;
+    if (a == 0) {  // the clear margins of most sprites
+      p = 0;
+      continue;
+    }
     p = packPixel(premultiply(pixelR(p), a), premultiply(pixelG(p), a),
                   premultiply(pixelB(p), a), uint8_t(a));
   }
   return image;
+}
+
+bool probePng(const uint8_t* data, size_t size, int* width, int* height) {
+  if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0 || !chunksIntact(data, size)) return false;
+  ErrorState errors;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &errors, onError, onWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return false;
+  }
+  png_set_user_limits(png, kMaxSide, kMaxSide);
+  MemoryReader reader{data, size, 0};
+  png_set_read_fn(png, &reader, readFromMemory);
+  png_uint_32 w = 0, h = 0;
+  const char* refusal = "";
+  const Outcome outcome = readInfo(png, info, &w, &h, &refusal);
+  png_destroy_read_struct(&png, &info, nullptr);
+  if (outcome != Outcome::Ok) return false;
+  *width = int(w);
+  *height = int(h);
+  return true;
 }
 
 std::vector<uint8_t> encodePng(const Image& image) {

@@ -18,6 +18,13 @@ inline Image decodePng(const std::vector<uint8_t>& bytes, std::string* error = n
   return decodePng(bytes.data(), bytes.size(), error);
 }
 
+// Reads only the header and the chunk structure, inflating nothing: true, with the size, when
+// the picture is one decodePng accepts as far as that shows (header accepted, every chunk
+// whole with its checksum right, plain chunk order). False means only a full decode can tell.
+// A deflate stream that is wrong although its checksums are right (an encoder's fault, not
+// damage) passes here and fails when the pixels are decoded.
+bool probePng(const uint8_t* data, size_t size, int* width, int* height);
+
 // Encodes to an in-memory PNG (8-bit RGBA, straight alpha). An empty picture gives no bytes
 // (and a log line).
 std::vector<uint8_t> encodePng(const Image& image);

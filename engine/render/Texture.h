@@ -2,6 +2,7 @@
 // Textures are decoded pictures shared between the nodes that show them. The cache hands out
 // shared pointers; a texture no node holds any more can be purged.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,10 +14,28 @@
 
 namespace eng {
 
-struct Texture {
+// A picture from a file whose header and chunks were checked (see probePng) is decoded on the
+// first call to image(), so a picture that is never drawn (every picture of a headless run)
+// is never inflated. Decoding happens on the thread that walks the scene.
+class Texture {
+ public:
+  Texture(std::string name, Image image);
+  // `decode` gives the pixels or, having logged why not, an empty picture; then the texture
+  // shows as transparent.
+  Texture(std::string name, int width, int height, std::function<Image()> decode);
+
   std::string name;  // the asset name it was loaded from ("" for pictures made in code)
-  Image image;
-  Size size() const { return {float(image.width), float(image.height)}; }
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Size size() const { return {float(width_), float(height_)}; }
+  // The pixels, decoded now if they were not yet.
+  const Image& image() const;
+
+ private:
+  int width_ = 0, height_ = 0;
+  mutable Image image_;
+  mutable std::function<Image()> decode_;  // set until the pixels are decoded
 };
 
 class TextureCache {

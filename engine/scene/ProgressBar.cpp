@@ -32,7 +32,7 @@ void ProgressBar::draw(RenderContext& context, const Affine& nodeToTarget) const
   const auto& texture = sprite_->getTexture();
   if (!texture || percentage_ <= 0) return;
   const Rect f = visibleFraction();
-  const float w = float(texture->image.width), h = float(texture->image.height);
+  const float w = float(texture->width()), h = float(texture->height());
   // Fractions are y-up; picture regions are y-down from the top.
   const PixelRect region{f.minX() * w, (1 - f.maxY()) * h, f.size.width * w, f.size.height * h};
   sprite_->drawRegion(context, nodeToTarget, region, getOpacity());

@@ -16,18 +16,18 @@ void Sprite::setTexture(std::shared_ptr<Texture> texture) {
 
 void Sprite::draw(RenderContext& context, const Affine& nodeToTarget) const {
   if (!texture_) return;
-  drawRegion(context, nodeToTarget, {0, 0, float(texture_->image.width), float(texture_->image.height)}, getOpacity());
+  drawRegion(context, nodeToTarget, {0, 0, float(texture_->width()), float(texture_->height())}, getOpacity());
 }
 
 void drawTexture(RenderContext& context, const Affine& nodeToTarget, const Texture& texture, PixelRect region,
                  Color4 color, BlendFunc blend, bool flippedX) {
   if (color.a <= 0 || region.w <= 0 || region.h <= 0) return;
-  const float w = float(texture.image.width), h = float(texture.image.height);
+  const float w = float(texture.width()), h = float(texture.height());
   // Region pixels (v down) to local points (y up); a flipped picture mirrors across its width.
   const Affine regionToLocal = flippedX ? Affine{-1, 0, 0, -1, w - region.x, h - region.y}
                                         : Affine{1, 0, 0, -1, region.x, h - region.y};
   ImageDraw d;
-  d.source = &texture.image;
+  d.source = &texture.image();
   d.sourceRect = region;
   d.toTarget = nodeToTarget * regionToLocal;
   d.color = color;

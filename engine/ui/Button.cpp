@@ -86,8 +86,8 @@ void Button::draw(RenderContext& context, const Affine& nodeToTarget) const {
   if (!enabled_ && disabled_picture_) picture = &disabled_picture_;
   else if (isHighlighted() && pressed_picture_) picture = &pressed_picture_;
   if (!*picture) return;
-  const Image& image = (*picture)->image;
-  drawTexture(context, nodeToTarget, **picture, {0, 0, float(image.width), float(image.height)},
+  const Texture& texture = **picture;
+  drawTexture(context, nodeToTarget, texture, {0, 0, float(texture.width()), float(texture.height())},
               {1, 1, 1, float(getOpacity()) / 255.0f}, BlendFunc::normal());
 }
 

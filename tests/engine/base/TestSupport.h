@@ -3,6 +3,7 @@
 // pictures made in code, and whole-value comparisons with a tolerance.
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -65,6 +66,17 @@ class TempDir {
 
 inline void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
+}
+// Appends a PNG chunk with its checksum, as an encoder would.
+inline void appendPngChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
+  const auto put32 = [&](uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(v >> shift));
+  };
+  put32(uint32_t(data.size()));
+  const size_t start = png.size();
+  png.insert(png.end(), type, type + 4);
+  png.insert(png.end(), data.begin(), data.end());
+  put32(uint32_t(crc32(0, png.data() + start, unsigned(png.size() - start))));
 }
 inline std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

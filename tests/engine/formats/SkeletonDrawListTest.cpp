@@ -27,13 +27,13 @@ constexpr const char* kFlat = R"({"skeleton": {"spine": "4.1.0"}, "bones": [{"na
 // picture whose quadrants are red (top-left), green (top-right), blue (bottom-left) and white
 // (bottom-right). Turned 90° counter-clockwise for packing, the picture's top edge lies on
 // the region's left side and its left edge on the bottom. The trimmed region is white.
-std::shared_ptr<const Image> chainPage() {
-  auto page = std::make_shared<Image>(64, 64, kClear);
+std::shared_ptr<const Texture> chainPage() {
+  Image page(64, 64, kClear);
   for (int v = 0; v < 12; ++v)
-    for (int u = 0; u < 6; ++u) page->at(40 + u, v) = u < 3 ? (v >= 6 ? kRed : kGreen) : (v >= 6 ? kBlue : kWhite);
+    for (int u = 0; u < 6; ++u) page.at(40 + u, v) = u < 3 ? (v >= 6 ? kRed : kGreen) : (v >= 6 ? kBlue : kWhite);
   for (int y = 30; y < 34; ++y)
-    for (int x = 0; x < 6; ++x) page->at(x, y) = kWhite;
-  return page;
+    for (int x = 0; x < 6; ++x) page.at(x, y) = kWhite;
+  return std::make_shared<const Texture>("chain.png", std::move(page));
 }
 
 std::shared_ptr<const SkeletonData> skeleton(const char* json) {

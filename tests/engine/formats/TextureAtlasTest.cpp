@@ -42,7 +42,7 @@ TEST_P(BothAtlasLayouts, ReadTheSameRegions) {
   EXPECT_EQ(atlas->pages()[0].name, "chain.png");
   EXPECT_EQ(atlas->pages()[0].width, 64);
   EXPECT_EQ(atlas->pages()[0].height, 64);
-  EXPECT_TRUE(atlas->pages()[0].image->empty());  // no loader given
+  EXPECT_TRUE(atlas->pages()[0].texture->image().empty());  // no loader given
   EXPECT_TRUE(log.lines.empty()) << log.joined();
 }
 
@@ -78,7 +78,7 @@ TEST(TextureAtlas, LoadsPagesBesideTheAtlasAndUndoesDoublePremultiply) {
   LogCapture log;
   const auto atlas = TextureAtlas::load(AssetPaths(assets.root()), "chars/chain.atlas");
   ASSERT_EQ(atlas->pages().size(), 1u);
-  const Image& image = *atlas->pages()[0].image;
+  const Image& image = atlas->pages()[0].texture->image();
   ASSERT_EQ(image.width, 64);
   EXPECT_NEAR(pixelR(image.at(1, 1)), 128, 1);  // once premultiplied, not twice (64)
   EXPECT_EQ(pixelA(image.at(1, 1)), 128);
@@ -91,7 +91,7 @@ TEST(TextureAtlas, PageNameLeavingTheRootIsRefused) {
   LogCapture log;
   const auto atlas = TextureAtlas::load(AssetPaths(assets.root()), "chain.atlas");
   EXPECT_EQ(atlas->regions().size(), 1u);
-  EXPECT_TRUE(atlas->pages()[0].image->empty());
+  EXPECT_TRUE(atlas->pages()[0].texture->image().empty());
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_NE(log.lines[0].find("refused"), std::string::npos) << log.lines[0];
 }

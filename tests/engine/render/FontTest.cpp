@@ -74,6 +74,13 @@ TEST_F(FontTest, LinesStackAtLineHeightAndAlign) {
   }
 }
 
+TEST_F(FontTest, RenderingAgainAtAnotherSizeAndBackGivesTheSamePictures) {
+  const Image small = font->render("Tarnwick", 12), large = font->render("Tarnwick", 30);
+  EXPECT_GT(large.width, 2 * small.width);
+  EXPECT_EQ(font->render("Tarnwick", 12).pixels, small.pixels);
+  EXPECT_EQ(font->render("Tarnwick", 30).pixels, large.pixels);
+}
+
 TEST_F(FontTest, EmptyTextAndBadSizesGiveEmptyPictures) {
   EXPECT_TRUE(font->render("", 20).empty());
   EXPECT_TRUE(font->render("abc", 0).empty());

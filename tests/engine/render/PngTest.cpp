@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "engine/render/Png.h"
+#include "tests/engine/base/TestSupport.h"
 
 using namespace eng;
 
@@ -136,6 +137,40 @@ TEST(Png, BadBytesGiveEmptyPictureAndReason) {
     EXPECT_TRUE(img.empty()) << c.name;
     EXPECT_TRUE(img.pixels.empty()) << c.name;
     EXPECT_NE(error, "") << c.name;
+  }
+}
+
+// The probe must say yes only where a full decode succeeds, so that a damaged picture is
+// still found (and logged) when it is loaded; a no merely sends the picture to a full decode.
+TEST(Png, ProbeAcceptsOnlyPicturesWhoseChunksAreWhole) {
+  const std::vector<uint8_t> good = encodePng(samplePicture());
+  const size_t iend = good.size() - 12;
+  std::vector<uint8_t> flipped = good;
+  flipped[iend - 6] ^= 0x01;  // inside the IDAT data: its checksum no longer fits
+  std::vector<uint8_t> textAfter(good.begin(), good.begin() + long(iend));
+  engtest::appendPngChunk(textAfter, "tEXt", {'a', 0, 'b'});
+  textAfter.insert(textAfter.end(), good.begin() + long(iend), good.end());
+  std::vector<uint8_t> trailing = good;
+  trailing.push_back(0);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"whole", good, true},
+      {"not a PNG", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, false},
+      {"no IEND", std::vector<uint8_t>(good.begin(), good.begin() + long(iend)), false},
+      {"truncated data", std::vector<uint8_t>(good.begin(), good.end() - 30), false},
+      {"IDAT checksum wrong", flipped, false},
+      {"a chunk after the pixels", textAfter, false},
+      {"bytes after IEND", trailing, false},
+  };
+  for (const Case& c : cases) {
+    int width = 0, height = 0;
+    EXPECT_EQ(probePng(c.bytes.data(), c.bytes.size(), &width, &height), c.accepted) << c.name;
+    if (c.accepted) EXPECT_EQ(std::pair(width, height), std::pair(3, 2)) << c.name;
+    if (c.accepted) EXPECT_FALSE(decodePng(c.bytes).empty()) << c.name;
   }
 }
 

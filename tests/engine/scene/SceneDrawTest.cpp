@@ -114,6 +114,37 @@ TEST(SceneDraw, AMissingOrBrokenPictureIsLoggedOnceAndShowsNothing) {
   EXPECT_NE(trace.logs()[1].find("broken.png"), std::string::npos);
 }
 
+TEST(SceneDraw, APictureIsDecodedWhenFirstDrawnAndABadStreamIsLoggedThen) {
+  engtest::TempDir dir;
+  const Image picture = imageOf({{kRed, kBlue}, {kGreen, kNone}});
+  const std::vector<uint8_t> good = encodePng(picture);
+  engtest::writeFile(dir.file("good.png"), std::string(good.begin(), good.end()));
+  // Whole chunks with right checksums around a deflate stream that is not one.
+  std::vector<uint8_t> bad(good.begin(), good.begin() + 33);  // signature and IHDR
+  engtest::appendPngChunk(bad, "IDAT", {0x78, 0x01, 0xff, 0xff, 0xff, 0xff});
+  engtest::appendPngChunk(bad, "IEND", {});
+  engtest::writeFile(dir.file("bad.png"), std::string(bad.begin(), bad.end()));
+  AssetPaths assets(dir.path());
+  TextureCache cache(assets);
+  engtest::CapturedTrace trace;
+
+  auto shown = cache.get("good.png");
+  auto broken = cache.get("bad.png");
+  ASSERT_TRUE(shown && broken);
+  EXPECT_EQ(shown->size(), Size(2, 2));
+  EXPECT_EQ(broken->size(), Size(2, 2));
+  EXPECT_TRUE(trace.logs().empty());
+  EXPECT_TRUE(samePixels(shown->image(), picture));
+  auto root = Node::create();
+  Sprite* s = root->addChild(Sprite::create(broken));
+  s->setPosition(1, 1);
+  EXPECT_TRUE(samePixels(drawn(*root, 2, 2), Image(2, 2, kNone)));
+  EXPECT_TRUE(samePixels(drawn(*root, 2, 2), Image(2, 2, kNone)));
+  ASSERT_EQ(trace.logs().size(), 1u);
+  EXPECT_EQ(trace.logs()[0].rfind("TEXTURE: cannot decode picture (", 0), 0u) << trace.logs()[0];
+  EXPECT_NE(trace.logs()[0].find("bad.png"), std::string::npos) << trace.logs()[0];
+}
+
 TEST(SceneDraw, LabelsTakeTheSizeOfTheirTextAndShowNothingWithoutAFont) {
   const std::filesystem::path font(TARNWICK_TEST_FONT);
   AssetPaths assets(font.parent_path().string());
