@@ -151,7 +151,8 @@ public final class GameLibTest {
         ProcessBuilder pb = new ProcessBuilder(binary, "--headless", "--script", scriptFile.toString(), "--assets",
                                                assets.toString(), "--data", work.resolve("headless-data").toString(),
                                                "--trace", trace.toString());
-        pb.environment().remove("LD_PRELOAD");  // the VM's preload is not the front end's
+        // The VM's sanitizer settings are not the front end's.
+        for (String name : new String[] {"LD_PRELOAD", "ASAN_OPTIONS", "LSAN_OPTIONS"}) pb.environment().remove(name);
         pb.inheritIO();
         int status = pb.start().waitFor();
         if (status != 0) throw new IllegalStateException("the headless front end failed with status " + status);
