@@ -15,6 +15,8 @@ std::unique_ptr<GameApplication>& owner() {
 
 GameApplication* theApplication() { return owner().get(); }
 
+void releaseApplication() { owner().reset(); }
+
 }  // namespace game
 
 extern "C" void tarnwick_library_loaded(void* /*hostEnvironment*/, game::HostBridge* host) {

@@ -9,6 +9,10 @@ namespace game {
 // The application the hook made, or null before the hook ran.
 GameApplication* theApplication();
 
+// Deletes the application the hook made; theApplication() is null afterwards. A device host
+// calls it when it ends the game, before the engine and the host bridge go.
+void releaseApplication();
+
 }  // namespace game
 
 // Called by the host's loader with its runtime environment, which the game ignores. `host` is

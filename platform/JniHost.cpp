@@ -4,86 +4,97 @@
 
 namespace game {
 
-JniHost::JniHost(JavaVM* vm, std::string activityClass) : vm_(vm), activityClass_(std::move(activityClass)) {}
+namespace {
+constexpr const char* kShareSignature =
+    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
 
-JNIEnv* JniHost::environment() const {
-  if (!vm_) return nullptr;
+JNIEnv* envOf(JavaVM* vm) {
   void* env = nullptr;
-  if (vm_->GetEnv(&env, JNI_VERSION_1_6) == JNI_OK) return static_cast<JNIEnv*>(env);
-  // The game's thread is the host's render thread; attach it if the host has not.
-  JNIEnv* attached = nullptr;
-  if (vm_->AttachCurrentThread(reinterpret_cast<void**>(&attached), nullptr) == JNI_OK) return attached;
+  if (vm && vm->GetEnv(&env, JNI_VERSION_1_6) == JNI_OK) return static_cast<JNIEnv*>(env);
   return nullptr;
 }
+}  // namespace
 
-JniHost::Method JniHost::find(const char* name, const char* signature) const {
-  Method m;
-  m.env = environment();
-  if (!m.env) return m;
-  m.cls = m.env->FindClass(activityClass_.c_str());
-  if (!m.cls || m.env->ExceptionCheck()) {
-    m.env->ExceptionClear();
-    m.cls = nullptr;
-    return m;
+JniHost::JniHost(JavaVM* vm, JNIEnv* env, const std::string& activityClass) : vm_(vm) {
+  if (!env) env = envOf(vm);
+  if (!env) return;
+  jclass local = env->FindClass(activityClass.c_str());
+  if (!local || env->ExceptionCheck()) {
+    env->ExceptionClear();
+    eng::log("HOST: no host activity class %s; host calls do nothing", activityClass.c_str());
+    return;
   }
-  m.id = m.env->GetStaticMethodID(m.cls, name, signature);
-  if (!m.id || m.env->ExceptionCheck()) {
-    m.env->ExceptionClear();
-    m.id = nullptr;
-  }
-  return m;
+  activity_ = static_cast<jclass>(env->NewGlobalRef(local));
+  env->DeleteLocalRef(local);
+  if (!activity_) return;
+  showBanner_ = resolve(env, "showBannerAd", "(I)V");
+  hideBanner_ = resolve(env, "hideBannerAd", "()V");
+  fullScreen_ = resolve(env, "showFullScreenAd", "()V");
+  share_ = resolve(env, "share", kShareSignature);
+  exit_ = resolve(env, "exitByBackKey", "()V");
 }
 
-void JniHost::release(const Method& m) const {
-  if (m.env && m.env->ExceptionCheck()) m.env->ExceptionClear();  // a throwing host does not stop the game
-  if (m.env && m.cls) m.env->DeleteLocalRef(m.cls);
+JniHost::~JniHost() {
+  if (!activity_) return;
+  if (JNIEnv* env = environment()) env->DeleteGlobalRef(activity_);
+}
+
+jmethodID JniHost::resolve(JNIEnv* env, const char* name, const char* signature) const {
+  jmethodID id = env->GetStaticMethodID(activity_, name, signature);
+  if (!id || env->ExceptionCheck()) {
+    env->ExceptionClear();
+    eng::log("HOST: the host activity has no static method %s%s; that call does nothing", name, signature);
+    return nullptr;
+  }
+  return id;
+}
+
+JNIEnv* JniHost::environment() const { return envOf(vm_); }
+
+void JniHost::clearException(JNIEnv* env) {
+  if (!env->ExceptionCheck()) return;
+  env->ExceptionDescribe();
+  env->ExceptionClear();
+}
+
+void JniHost::callVoid(jmethodID id) {
+  if (!id) return;
+  JNIEnv* env = environment();
+  if (!env) return;
+  env->CallStaticVoidMethod(activity_, id);
+  clearException(env);
 }
 
 void JniHost::showBannerAd(int position) {
-  const Method m = find("showBannerAd", "(I)V");
-  if (m) m.env->CallStaticVoidMethod(m.cls, m.id, jint(position));
-  release(m);
+  if (!showBanner_) return;
+  JNIEnv* env = environment();
+  if (!env) return;
+  env->CallStaticVoidMethod(activity_, showBanner_, jint(position));
+  clearException(env);
 }
 
-void JniHost::hideBannerAd() {
-  const Method m = find("hideBannerAd", "()V");
-  if (m) m.env->CallStaticVoidMethod(m.cls, m.id);
-  release(m);
-}
-
-void JniHost::showFullScreenAd() {
-  const Method m = find("showFullScreenAd", "()V");
-  if (m) m.env->CallStaticVoidMethod(m.cls, m.id);
-  release(m);
-}
+void JniHost::hideBannerAd() { callVoid(hideBanner_); }
+void JniHost::showFullScreenAd() { callVoid(fullScreen_); }
 
 void JniHost::share(const std::string& t1, const std::string& t2, const std::string& t3, const std::string& t4,
                     const std::string& t5) {
-  const Method m = find("share", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
-                                 "Ljava/lang/String;)V");
-  if (m) {
-    jstring texts[5] = {m.env->NewStringUTF(t1.c_str()), m.env->NewStringUTF(t2.c_str()),
-                        m.env->NewStringUTF(t3.c_str()), m.env->NewStringUTF(t4.c_str()),
-                        m.env->NewStringUTF(t5.c_str())};
-    m.env->CallStaticVoidMethod(m.cls, m.id, texts[0], texts[1], texts[2], texts[3], texts[4]);
-    for (jstring t : texts)
-      if (t) m.env->DeleteLocalRef(t);
-  }
-  release(m);
-}
-
-bool JniHost::hasExitByBackKey() const {
-  const Method m = find("exitByBackKey", "()V");
-  const bool found = bool(m);
-  release(m);
-  return found;
+  if (!share_) return;
+  JNIEnv* env = environment();
+  if (!env) return;
+  jstring texts[5] = {env->NewStringUTF(t1.c_str()), env->NewStringUTF(t2.c_str()), env->NewStringUTF(t3.c_str()),
+                      env->NewStringUTF(t4.c_str()), env->NewStringUTF(t5.c_str())};
+  env->CallStaticVoidMethod(activity_, share_, texts[0], texts[1], texts[2], texts[3], texts[4]);
+  clearException(env);
+  for (jstring t : texts)
+    if (t) env->DeleteLocalRef(t);
 }
 
 void JniHost::exitByBackKey() {
-  const Method m = find("exitByBackKey", "()V");
-  if (m) m.env->CallStaticVoidMethod(m.cls, m.id);
-  else eng::log("HOST: the host activity has no exitByBackKey");
-  release(m);
+  if (!exit_) {
+    eng::log("HOST: the host activity has no exitByBackKey");
+    return;
+  }
+  callVoid(exit_);
 }
 
 }  // namespace game

@@ -1,8 +1,13 @@
 #pragma once
 // The host bridge on a device: plain calls to static methods of the host activity's Java class
-// through JNI. A class or method the host does not have is looked up, found missing, and the
-// call does nothing (the pending Java exception is cleared); the exit call is made only when
-// the host's method exists.
+// through JNI.
+//
+// The class and its method IDs are resolved once, when the bridge is made, on the Java thread
+// that creates the game, and the class is kept as a global reference. Looking the class up at
+// call time would not work: a thread the VM sees only from native code resolves names with
+// the system class loader, which does not know the app's classes. A class or method the host
+// does not have is found missing then (reported once in the log, the pending Java exception
+// cleared), and its call does nothing; the exit call is made only when the method exists.
 //
 // The activity class and the signatures the host implements:
 //   static void showBannerAd(int position)      static void hideBannerAd()
@@ -22,31 +27,39 @@ inline constexpr const char* kHostActivityClass = "org/tarnwick/game/AppActivity
 
 class JniHost : public HostBridge {
  public:
-  // `vm` is the host's Java VM (given to the library when it is loaded); not owned.
-  explicit JniHost(JavaVM* vm, std::string activityClass = kHostActivityClass);
+  // `vm` is the host's Java VM (kept by the library when it is loaded); not owned. `env` is the
+  // calling thread's environment, or null to ask `vm` for it. With neither, every call is a
+  // no-op.
+  JniHost(JavaVM* vm, JNIEnv* env, const std::string& activityClass = kHostActivityClass);
+  ~JniHost() override;
+  JniHost(const JniHost&) = delete;
+  JniHost& operator=(const JniHost&) = delete;
 
   void showBannerAd(int position) override;
   void hideBannerAd() override;
   void showFullScreenAd() override;
   void share(const std::string& t1, const std::string& t2, const std::string& t3, const std::string& t4,
              const std::string& t5) override;
-  bool hasExitByBackKey() const override;
+  bool hasExitByBackKey() const override { return exit_ != nullptr; }
   void exitByBackKey() override;
 
  private:
-  // A static method of the activity class with its JNI environment, or nothing.
-  struct Method {
-    JNIEnv* env = nullptr;
-    jclass cls = nullptr;
-    jmethodID id = nullptr;
-    explicit operator bool() const { return id != nullptr; }
-  };
-  Method find(const char* name, const char* signature) const;
-  void release(const Method& m) const;
+  jmethodID resolve(JNIEnv* env, const char* name, const char* signature) const;
+  // The calling thread's environment. The game runs only on threads that call into it from
+  // Java, which the VM has attached; on any other thread the call does nothing.
   JNIEnv* environment() const;
+  // Calls a resolved `()V` method; `id` null does nothing.
+  void callVoid(jmethodID id);
+  // A host that throws does not stop the game: the exception is reported and cleared.
+  static void clearException(JNIEnv* env);
 
   JavaVM* vm_;
-  std::string activityClass_;
+  jclass activity_ = nullptr;  // global reference
+  jmethodID showBanner_ = nullptr;
+  jmethodID hideBanner_ = nullptr;
+  jmethodID fullScreen_ = nullptr;
+  jmethodID share_ = nullptr;
+  jmethodID exit_ = nullptr;
 };
 
 }  // namespace game

@@ -13,10 +13,10 @@ packages=(
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
-# What only the tests and their extra builds need (--tests): a virtual display, the web
-# build's compiler and browser.
+# What only the tests and their extra builds need (--tests): a virtual display, the Java VM
+# that drives the device library, the web build's compiler and browser.
 test_packages=(
-  xvfb xauth
+  xvfb xauth default-jdk-headless
   emscripten chromium dpkg-dev
 )
 if [ "${1:-}" = "--tests" ]; then

@@ -226,6 +226,12 @@ bool probePng(const uint8_t* data, size_t size, int* width, int* height) {
   return true;
 }
 
+Pixel straightAlpha(Pixel p) {
+  const uint32_t a = pixelA(p);
+  if (a == 255) return p;
+  return packPixel(unpremultiply(pixelR(p), a), unpremultiply(pixelG(p), a), unpremultiply(pixelB(p), a), uint8_t(a));
+}
+
 std::vector<uint8_t> encodePng(const Image& image) {
   std::vector<uint8_t> out;
   if (image.empty() || image.pixels.size() != size_t(image.width) * size_t(image.height)) {
@@ -234,13 +240,7 @@ std::vector<uint8_t> encodePng(const Image& image) {
   }
   // Straight alpha on disk, as every viewer expects.
   std::vector<Pixel> straight(image.pixels.size());
-  for (size_t i = 0; i < straight.size(); ++i) {
-    const Pixel p = image.pixels[i];
-    const uint32_t a = pixelA(p);
-    straight[i] = a == 255 ? p
-                           : packPixel(unpremultiply(pixelR(p), a), unpremultiply(pixelG(p), a),
-                                       unpremultiply(pixelB(p), a), uint8_t(a));
-  }
+  for (size_t i = 0; i < straight.size(); ++i) straight[i] = straightAlpha(image.pixels[i]);
   std::vector<png_bytep> rows(size_t(image.height));
   for (int y = 0; y < image.height; ++y)
     rows[size_t(y)] =

@@ -25,6 +25,10 @@ inline Image decodePng(const std::vector<uint8_t>& bytes, std::string* error = n
 // damage) passes here and fails when the pixels are decoded.
 bool probePng(const uint8_t* data, size_t size, int* width, int* height);
 
+// One premultiplied pixel with its colour divided by alpha again (rounded), as a PNG file or a
+// device bitmap holds it; a fully transparent pixel becomes 0.
+Pixel straightAlpha(Pixel p);
+
 // Encodes to an in-memory PNG (8-bit RGBA, straight alpha). An empty picture gives no bytes
 // (and a log line).
 std::vector<uint8_t> encodePng(const Image& image);

@@ -1,5 +1,7 @@
-// The device host bridge against a stand-in Java VM: the calls reach the activity's static
-// methods with the right signatures, and a missing class or method makes the call do nothing.
+// The device host bridge against a stand-in Java VM: the class is looked up once, when the
+// bridge is made, and kept as a global reference; the calls reach the activity's static methods
+// with the right signatures; a missing class or method makes its call do nothing. The real VM
+// plays the game through the same bridge in tests/jvm.
 
 #ifdef TARNWICK_HAVE_JNI
 
@@ -25,6 +27,8 @@ struct FakeActivity {
   std::deque<std::string> strings;  // jstrings point at these
   bool pendingException = false;
   int liveLocalRefs = 0;
+  int liveGlobalRefs = 0;
+  int lookups = 0;
 };
 FakeActivity* g_activity = nullptr;
 char g_class;  // the one class handle
@@ -35,6 +39,7 @@ struct MethodHandle {
 std::deque<MethodHandle> g_methods;
 
 jclass JNICALL findClass(JNIEnv*, const char* name) {
+  ++g_activity->lookups;
   if (g_activity->className != name) {
     g_activity->pendingException = true;
     return nullptr;
@@ -66,6 +71,12 @@ jstring JNICALL newStringUTF(JNIEnv*, const char* text) {
   return reinterpret_cast<jstring>(&g_activity->strings.back());
 }
 void JNICALL deleteLocalRef(JNIEnv*, jobject) { --g_activity->liveLocalRefs; }
+jobject JNICALL newGlobalRef(JNIEnv*, jobject ref) {
+  ++g_activity->liveGlobalRefs;
+  return ref;
+}
+void JNICALL deleteGlobalRef(JNIEnv*, jobject) { --g_activity->liveGlobalRefs; }
+void JNICALL exceptionDescribe(JNIEnv*) {}
 
 struct FakeVm {
   JNINativeInterface_ functions{};
@@ -81,6 +92,9 @@ struct FakeVm {
     functions.CallStaticVoidMethodV = callStaticVoidMethodV;
     functions.NewStringUTF = newStringUTF;
     functions.DeleteLocalRef = deleteLocalRef;
+    functions.NewGlobalRef = newGlobalRef;
+    functions.DeleteGlobalRef = deleteGlobalRef;
+    functions.ExceptionDescribe = exceptionDescribe;
     env.functions = &functions;
     invoke.GetEnv = [](JavaVM* vm, void** out, jint) -> jint {
       *out = &reinterpret_cast<FakeVm*>(reinterpret_cast<char*>(vm) - offsetof(FakeVm, vm))->env;
@@ -103,21 +117,26 @@ class JniHostTest : public ::testing::Test {
 TEST_F(JniHostTest, CallsReachTheActivitysStaticMethods) {
   activity.methods = {"showBannerAd(I)V", "hideBannerAd()V", "showFullScreenAd()V", "exitByBackKey()V",
                       "share(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"};
-  game::JniHost host(&fake.vm);
-  host.showBannerAd(1);
-  host.hideBannerAd();
-  host.showFullScreenAd();
-  host.share(game::kGameTitle, game::kStorePageLink, "", "", "");
-  ASSERT_TRUE(host.hasExitByBackKey());
-  host.exitByBackKey();
-  EXPECT_EQ(activity.calls, (std::vector<std::string>{"showBannerAd 1", "hideBannerAd", "showFullScreenAd",
-                                                      std::string("share [Tarnwick] [") + game::kStorePageLink + "] [] [] []",
-                                                      "exitByBackKey"}));
-  EXPECT_EQ(activity.liveLocalRefs, 0) << "every local reference is released";
+  {
+    game::JniHost host(&fake.vm, nullptr);
+    EXPECT_EQ(activity.liveGlobalRefs, 1);
+    host.showBannerAd(1);
+    host.hideBannerAd();
+    host.showFullScreenAd();
+    host.share(game::kGameTitle, game::kStorePageLink, "", "", "");
+    ASSERT_TRUE(host.hasExitByBackKey());
+    host.exitByBackKey();
+    EXPECT_EQ(activity.calls, (std::vector<std::string>{"showBannerAd 1", "hideBannerAd", "showFullScreenAd",
+                                                        std::string("share [Tarnwick] [") + game::kStorePageLink + "] [] [] []",
+                                                        "exitByBackKey"}));
+    EXPECT_EQ(activity.lookups, 1) << "the class is looked up once, when the bridge is made";
+    EXPECT_EQ(activity.liveLocalRefs, 0) << "every local reference is released";
+  }
+  EXPECT_EQ(activity.liveGlobalRefs, 0) << "the class reference goes with the bridge";
 }
 
 TEST_F(JniHostTest, MissingClassOrMethodDoesNothingAndLeavesNoPendingException) {
-  game::JniHost host(&fake.vm);  // the activity has no methods at all
+  game::JniHost host(&fake.vm, nullptr);  // the activity has no methods at all
   host.showBannerAd(1);
   host.share("a", "b", "", "", "");
   EXPECT_FALSE(host.hasExitByBackKey());
@@ -125,7 +144,7 @@ TEST_F(JniHostTest, MissingClassOrMethodDoesNothingAndLeavesNoPendingException) 
   EXPECT_TRUE(activity.calls.empty());
   EXPECT_FALSE(activity.pendingException);
 
-  game::JniHost elsewhere(&fake.vm, "org/other/Activity");
+  game::JniHost elsewhere(&fake.vm, nullptr, "org/other/Activity");
   elsewhere.hideBannerAd();
   EXPECT_TRUE(activity.calls.empty());
   EXPECT_FALSE(activity.pendingException);
@@ -133,7 +152,7 @@ TEST_F(JniHostTest, MissingClassOrMethodDoesNothingAndLeavesNoPendingException) 
 }
 
 TEST(JniHost, WithoutAVmEveryCallIsANoOp) {
-  game::JniHost host(nullptr);
+  game::JniHost host(nullptr, nullptr);
   host.showFullScreenAd();
   EXPECT_FALSE(host.hasExitByBackKey());
 }
