@@ -19,6 +19,16 @@ void TracingAudio::stopAllEffects() {
   inner_->stopAllEffects();
 }
 
+void TracingAudio::pauseAllEffects() {
+  trace("sound", "pauseAll");
+  inner_->pauseAllEffects();
+}
+
+void TracingAudio::resumeAllEffects() {
+  trace("sound", "resumeAll");
+  inner_->resumeAllEffects();
+}
+
 void TracingAudio::playBackgroundMusic(const std::string& file, bool loop) {
   trace("music", "play " + file);
   inner_->playBackgroundMusic(file, loop);

@@ -88,7 +88,8 @@ TEST(Startup, BackgroundAndForegroundWithSoundOffStaySilent) {
   EXPECT_EQ(game.engine().director().getRunningScene()->name(), "HelloWorld");
   game.driver().foreground();
   game.driver().wait(0.5);
-  EXPECT_EQ(game.lines(from), (std::vector<std::string>{"music: pause", "music: resume"}));
+  EXPECT_EQ(game.lines(from),
+            (std::vector<std::string>{"music: pause", "sound: pauseAll", "music: resume", "sound: resumeAll"}));
   EXPECT_EQ(game.engine().audio().getBackgroundMusicVolume(), 0.0f);
 }
 
