@@ -158,7 +158,8 @@ TEST(LevelFrame, LevelButtonShowsAnAdvertAndGoesThroughALoadingScreenToTheSelect
   game.driver().tap(kLevelOpen);
   EXPECT_EQ(SEL_LVL, 1);
   const auto lines = game.lines(from);
-  EXPECT_EQ(lines[0], "sound: x_info.mp3");
+  EXPECT_EQ(lines[0], "sound: stopAll");
+  EXPECT_EQ(lines[1], "sound: x_info.mp3");
   EXPECT_EQ(countOf(lines, "host: showFullScreenAd"), 1);
   EXPECT_EQ(game.sceneName(), "LoadingScreen");
   EXPECT_TRUE(game.waitForScene("Level_Screen", 12));

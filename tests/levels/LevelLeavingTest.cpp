@@ -84,13 +84,12 @@ TEST_P(WayOut, StopsEveryEffectOnceBeforeTheNextScene) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "scene: " + next);
   EXPECT_EQ(countOf(lines, "sound: stopAll"), 1);
-  if (c.way == Way::BackKey) {
-    EXPECT_EQ(lines, (std::vector<std::string>{"log: you pressed keyback", "sound: stopAll", "scene: Level_Screen"}));
-  } else {
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "sound: stopAll");
-    EXPECT_EQ(lines[1], "sound: x_info.mp3");
-  }
+  ASSERT_GE(lines.size(), 3u);
+  const std::vector<std::string> first(lines.begin(), lines.begin() + 2);
+  if (c.way == Way::BackKey)
+    EXPECT_EQ(first, (std::vector<std::string>{"log: you pressed keyback", "sound: stopAll"}));
+  else
+    EXPECT_EQ(first, (std::vector<std::string>{"sound: stopAll", "sound: x_info.mp3"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, WayOut, ::testing::ValuesIn([] {
@@ -120,7 +119,11 @@ TEST_P(LoopOnTheWayOut, EndsBeforeTheLevelSelectionStarts) {
   const size_t key = game.mark();
   game.driver().keyBack();
   const auto lines = upToTheNextScene(game, key);
-  EXPECT_EQ(lines, (std::vector<std::string>{"log: you pressed keyback", "sound: stopAll", "scene: Level_Screen"}));
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "sound: stopAll");
+  EXPECT_EQ(lines.back(), "scene: Level_Screen");
+  EXPECT_EQ(countOf(game.lines(key), "sound: stopAll"), 1);
+  EXPECT_EQ(starting(game.lines(key), "sound: stop ").size(), 0u) << "the loop's own stop is not needed";
 }
 
 INSTANTIATE_TEST_SUITE_P(
