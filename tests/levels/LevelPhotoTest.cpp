@@ -170,6 +170,7 @@ TEST_P(FailedPhoto, IsLoggedOnceAndLeavesTheLevelAnswering) {
   const int failed = SNAP;
   takePhoto(game, level);
   ASSERT_NE(level.photo->Photo, nullptr) << "the camera answers again";
+  ASSERT_NE(level.photo->Photo->getTexture(), nullptr);
   EXPECT_EQ(level.photo->Photo->getTexture()->name, level3::photoPath(game, SNAP));
   EXPECT_EQ(SNAP, failed + 1);
   EXPECT_EQ(level.photo->Photo->getPosition(), testing_support::screenAt(game, 512, 384));
