@@ -134,8 +134,8 @@ void SdlAudio::stopEffect(unsigned id) {
 }
 
 void SdlAudio::stopAllEffects() { Mix_HaltChannel(-1); }
-void SdlAudio::pauseAllEffects() { Mix_Pause(-1); }
-void SdlAudio::resumeAllEffects() { Mix_Resume(-1); }
+void SdlAudio::pauseAll() { Mix_Pause(-1); }
+void SdlAudio::resumeAll() { Mix_Resume(-1); }
 
 bool SdlAudio::isEffectPlaying(unsigned id) const { return channelOf(id) >= 0; }
 

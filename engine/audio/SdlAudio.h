@@ -38,8 +38,8 @@ class SdlAudio final : public AudioEngine {
                       float gain = 1) override;
   void stopEffect(unsigned id) override;
   void stopAllEffects() override;
-  void pauseAllEffects() override;
-  void resumeAllEffects() override;
+  void pauseAll() override;
+  void resumeAll() override;
   void playBackgroundMusic(const std::string& file, bool loop = true) override;
   void pauseBackgroundMusic() override;
   void resumeBackgroundMusic() override;

@@ -19,14 +19,14 @@ void TracingAudio::stopAllEffects() {
   inner_->stopAllEffects();
 }
 
-void TracingAudio::pauseAllEffects() {
+void TracingAudio::pauseAll() {
   trace("sound", "pauseAll");
-  inner_->pauseAllEffects();
+  inner_->pauseAll();
 }
 
-void TracingAudio::resumeAllEffects() {
+void TracingAudio::resumeAll() {
   trace("sound", "resumeAll");
-  inner_->resumeAllEffects();
+  inner_->resumeAll();
 }
 
 void TracingAudio::playBackgroundMusic(const std::string& file, bool loop) {

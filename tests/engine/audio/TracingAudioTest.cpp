@@ -14,8 +14,8 @@ TEST(TracingAudio, EveryCallIsTracedAsTheCommandLineDescribes) {
   const unsigned loop = audio->playEffect("sounds/water.mp3", true, 1.5f, -0.5f, 0.7f);
   audio->stopEffect(loop);
   audio->stopAllEffects();
-  audio->pauseAllEffects();
-  audio->resumeAllEffects();
+  audio->pauseAll();
+  audio->resumeAll();
   audio->playBackgroundMusic("sounds/music.mp3");
   audio->setBackgroundMusicVolume(0.3f);
   audio->setBackgroundMusicVolume(0);
