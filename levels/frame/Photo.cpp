@@ -112,7 +112,10 @@ void LevelPhoto::createScreenshot(float) {
 
   Photo_Frame->setVisible(false);
   for (auto& [node, visible] : restore) node->setVisible(visible);
-  if (!saved) return giveLevelBack();  // the save has logged why; the game goes on without it
+  if (!saved) {  // the save has logged why; the game goes on without the photo
+    giveLevelBack();
+    return;
+  }
 
   Flash->setOpacity(250);
   Flash->runAction(sequence(fadeTo(0.3, 0)));
@@ -140,7 +143,10 @@ std::shared_ptr<Texture> LevelPhoto::loadSaved(const std::string& path) const {
 void LevelPhoto::setFrame(float) {
   const std::string path = context_.engine.writablePath() + fileName(SNAP);
   std::shared_ptr<Texture> saved = loadSaved(path);
-  if (!saved) return giveLevelBack();  // logged; no popup to be stuck behind
+  if (!saved) {  // logged; no popup to be stuck behind
+    giveLevelBack();
+    return;
+  }
   playSound(context_.engine.audio(), "camera.mp3");
   showBackdrop();
   const Vec2 centre{kCentre.x * level_.SCALE_RATIO_X, kCentre.y * level_.SCALE_RATIO_Y};
