@@ -56,12 +56,14 @@ void GameApplication::applicationDidEnterBackground() {
   if (!engine_) return;
   engine_->director().stopAnimation();
   engine_->audio().pauseBackgroundMusic();
+  engine_->audio().pauseAll();  // a looping effect would go on sounding while hidden
 }
 
 void GameApplication::applicationWillEnterForeground() {
   if (!engine_) return;
   engine_->director().startAnimation();
   engine_->audio().resumeBackgroundMusic();
+  engine_->audio().resumeAll();
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 // The application object: answers the engine's four call-backs. It runs the start-up sequence
 // (frame rate, first-launch keys, progress into the globals, the first loading screen) and
-// stops and restarts the frame loop and the music around the background.
+// stops and restarts the frame loop, the music and the sound effects around the background.
 
 #include <memory>
 

@@ -17,6 +17,11 @@ class AudioEngine {
                               float gain = 1) = 0;
   virtual void stopEffect(unsigned id) = 0;
   virtual void stopAllEffects() = 0;
+  // Holds every playing sound effect where it is, and lets them all go on again (the app
+  // hidden and shown again); the music has its own pause. Effects started or stopped in
+  // between are left as they are. Traced as "pauseAll" and "resumeAll" on the sound channel.
+  virtual void pauseAll() = 0;
+  virtual void resumeAll() = 0;
 
   // Starts the music track, replacing any that plays.
   virtual void playBackgroundMusic(const std::string& file, bool loop = true) = 0;
@@ -32,6 +37,8 @@ class SilentAudio : public AudioEngine {
   unsigned playEffect(const std::string&, bool, float, float, float) override { return ++lastId_; }
   void stopEffect(unsigned) override {}
   void stopAllEffects() override {}
+  void pauseAll() override {}
+  void resumeAll() override {}
   void playBackgroundMusic(const std::string&, bool) override {}
   void pauseBackgroundMusic() override {}
   void resumeBackgroundMusic() override {}
@@ -50,6 +57,8 @@ class TracingAudio : public AudioEngine {
   unsigned playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
   void stopEffect(unsigned id) override;
   void stopAllEffects() override;
+  void pauseAll() override;
+  void resumeAll() override;
   void playBackgroundMusic(const std::string& file, bool loop) override;
   void pauseBackgroundMusic() override;
   void resumeBackgroundMusic() override;

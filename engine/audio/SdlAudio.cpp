@@ -134,8 +134,15 @@ void SdlAudio::stopEffect(unsigned id) {
 }
 
 void SdlAudio::stopAllEffects() { Mix_HaltChannel(-1); }
+void SdlAudio::pauseAll() { Mix_Pause(-1); }
+void SdlAudio::resumeAll() { Mix_Resume(-1); }
 
 bool SdlAudio::isEffectPlaying(unsigned id) const { return channelOf(id) >= 0; }
+
+bool SdlAudio::isEffectPaused(unsigned id) const {
+  const int channel = channelOf(id);
+  return channel >= 0 && Mix_Paused(channel) != 0;
+}
 
 void SdlAudio::releaseMusic() {
   if (music_) {

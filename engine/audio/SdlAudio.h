@@ -6,7 +6,8 @@
 //
 // Effects: pan −1..1 and gain 0..1 per effect; pitch is not applied (SDL_mixer has no
 // per-channel rate; the game only ever asks for 1). Ids count up from 1 and are never reused,
-// so a stale id stops nothing. Music: 0–1 volume kept across tracks; pause and resume.
+// so a stale id stops nothing. Pausing all holds every channel where it is;
+// resuming lets them go on. Music: 0–1 volume kept across tracks; pause and resume.
 //
 // SDL_mixer is one per process: only one SdlAudio can be open at a time.
 
@@ -37,6 +38,8 @@ class SdlAudio final : public AudioEngine {
                       float gain = 1) override;
   void stopEffect(unsigned id) override;
   void stopAllEffects() override;
+  void pauseAll() override;
+  void resumeAll() override;
   void playBackgroundMusic(const std::string& file, bool loop = true) override;
   void pauseBackgroundMusic() override;
   void resumeBackgroundMusic() override;
@@ -44,7 +47,8 @@ class SdlAudio final : public AudioEngine {
   float getBackgroundMusicVolume() const override { return volume_; }
 
   // What is sounding now, for tests and tools.
-  bool isEffectPlaying(unsigned id) const;
+  bool isEffectPlaying(unsigned id) const;  // paused effects still count as playing
+  bool isEffectPaused(unsigned id) const;
   bool isMusicPlaying() const;  // a track is on, paused or not
   bool isMusicPaused() const;
   // The audio driver SDL opened ("pulseaudio", "alsa", "dummy", ...).

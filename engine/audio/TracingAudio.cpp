@@ -19,6 +19,16 @@ void TracingAudio::stopAllEffects() {
   inner_->stopAllEffects();
 }
 
+void TracingAudio::pauseAll() {
+  trace("sound", "pauseAll");
+  inner_->pauseAll();
+}
+
+void TracingAudio::resumeAll() {
+  trace("sound", "resumeAll");
+  inner_->resumeAll();
+}
+
 void TracingAudio::playBackgroundMusic(const std::string& file, bool loop) {
   trace("music", "play " + file);
   inner_->playBackgroundMusic(file, loop);

@@ -14,7 +14,6 @@ struct LevelFrameSettings {
   bool goOnAfterMoreHit = false;   // Next or Done is still tested on a touch that hit more-games
   bool hasCamera = false;          // a camera button stands beside the panel and moves with it
   bool recordOnPanelBuilt = false; // the level counts as completed as soon as its panel is built
-  bool stopEffectsBeforeLeaving = false;  // Replay, Level and Next first stop every sound effect
 };
 
 }  // namespace game

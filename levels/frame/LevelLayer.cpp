@@ -67,7 +67,10 @@ void LevelLayer::endBuild() {
 
 // --- completion -------------------------------------------------------------------------
 
-void LevelLayer::recordLevelCompleted() { recordCompletedLevel(context_.engine.store(), settings_.number); }
+void LevelLayer::recordLevelCompleted() {
+  completionDue_ = false;
+  recordCompletedLevel(context_.engine.store(), settings_.number);
+}
 
 void LevelLayer::lightGoOnButton() {
   if (Sprite* goOn = goOnButton()) goOn->setOpacity(255);
@@ -144,13 +147,15 @@ void LevelLayer::switchSound() {
   }
 }
 
-void LevelLayer::stopEffectsIfLeavingSilently() {
-  if (settings_.stopEffectsBeforeLeaving) audio().stopAllEffects();
+// The old scene is halted the moment the next one replaces it: no call-back of it runs again.
+void LevelLayer::leaveLevel() {
+  if (completionDue_) recordLevelCompleted();
+  audio().stopAllEffects();
 }
 
 // A fresh copy of this level, directly: no loading screen, no advertisement.
 void LevelLayer::replay() {
-  stopEffectsIfLeavingSilently();
+  leaveLevel();
   playSound("x_info.mp3");
   Replay_Btn->runAction(pressBounce(SCALE_RATIO_X, SCALE_RATIO_Y));
   if (auto again = context_.makeLevel(settings_.number))
@@ -158,7 +163,7 @@ void LevelLayer::replay() {
 }
 
 void LevelLayer::goToLevelSelection() {
-  stopEffectsIfLeavingSilently();
+  leaveLevel();
   playSound("x_info.mp3");
   Level_Btn->runAction(pressBounce(SCALE_RATIO_X, SCALE_RATIO_Y));
   SEL_LVL = 1;
@@ -167,7 +172,7 @@ void LevelLayer::goToLevelSelection() {
 }
 
 void LevelLayer::goOn() {
-  stopEffectsIfLeavingSilently();
+  leaveLevel();
   playSound("x_info.mp3");
   const float m = (SCALE_RATIO_X + SCALE_RATIO_Y) / 2;  // one uniform scale
   goOnButton()->runAction(sequence(scaleTo(0.1, 1.1f * m), scaleTo(0.2, m)));
@@ -179,6 +184,7 @@ void LevelLayer::goOn() {
 void LevelLayer::onKeyReleased(KeyCode key) {
   if (key != KeyCode::Back) return;
   log("you pressed keyback");
+  leaveLevel();
   director().replaceScene(Level_Screen::createScene(context_), 0.5f);
 }
 

@@ -61,6 +61,9 @@ class LevelLayer : public GameLayer {
 
   // Records the level as completed; only the next level in order changes the progress.
   void recordLevelCompleted();
+  // The level's last task is done, but its completion point (the end of an animation) is
+  // still to come; leaving the scene before then records it on the way out.
+  void completionEarned() { completionDue_ = true; }
   // Next or Done answers from now on (opacity 255); on every play, recorded or not.
   void lightGoOnButton();
 
@@ -81,9 +84,11 @@ class LevelLayer : public GameLayer {
   void replay();
   void goToLevelSelection();
   void goOn();
-  void stopEffectsIfLeavingSilently();
+  // What every way out of the level does first, before its click and the next scene.
+  void leaveLevel();
 
   LevelFrameSettings settings_;
+  bool completionDue_ = false;  // earned, not yet recorded
 };
 
 // Wraps a new level layer in a scene named after its class.

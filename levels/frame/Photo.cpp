@@ -10,6 +10,7 @@
 #include "engine/render/Png.h"
 #include "engine/scene/RenderTexture.h"
 #include "levels/frame/LevelLayer.h"
+#include "levels/frame/PhotoNumbers.h"
 #include "platform/ButtonFeedback.h"
 #include "platform/GameGlobals.h"
 #include "platform/HostBridge.h"
@@ -26,13 +27,16 @@ constexpr float kShownScale = 0.7f;    // raw: the picture already has the windo
 constexpr float kCloseScale = 1.8f;    // raw, inside the photo
 constexpr int kBackdropZ = 90, kPhotoZ = 100, kFrameZ = 101, kFlashZ = 150;
 constexpr double kCameraWobbleRest = 2.0;  // the camera rests longer than the more-games buttons
+constexpr float kDepartSeconds = 0.5f;     // a closed photo's slide off the right edge
+constexpr const char* kDepartingKey = "photoDeparting";  // the timer that runs while it slides
 }  // namespace
 
 LevelPhoto::LevelPhoto(LevelLayer& level, GameContext& context) : level_(level), context_(context) {}
 
-std::string LevelPhoto::fileName(int n) { return formatString("screenshot%d.png", n); }
+std::string LevelPhoto::fileName(int n) { return photoFileName(n); }
 
 bool LevelPhoto::underWay() const { return level_.Camera_Btn && level_.Camera_Btn->getOpacity() != 255; }
+bool LevelPhoto::departing() const { return level_.isScheduled(kDepartingKey); }
 
 // --- building ---------------------------------------------------------------------------
 
@@ -70,7 +74,7 @@ void LevelPhoto::setListsEnabled(bool on) {
 
 bool LevelPhoto::cameraTouched(Vec2 p) {
   Sprite* camera = level_.Camera_Btn;
-  if (!camera || !camera->getBoundingBox().containsPoint(p)) return false;
+  if (!camera || departing() || !camera->getBoundingBox().containsPoint(p)) return false;
   playSound(context_.engine.audio(), "x_info.mp3");
   showBackdrop();
   setListsEnabled(false);
@@ -91,6 +95,7 @@ void LevelPhoto::createScreenshot(float) {
   std::vector<Node*> out = hidden_;
   out.push_back(Popup_BG);
   out.push_back(Flash);
+  out.push_back(Photo);  // the last photo, with its buttons
   std::vector<std::pair<Node*, bool>> restore;
   for (Node* node : out) {
     if (!node) continue;
@@ -99,13 +104,18 @@ void LevelPhoto::createScreenshot(float) {
   }
   Photo_Frame->setVisible(true);
 
-  SNAP = SNAP + 1;
+  // Never over a photo saved before, in this run or an earlier one.
+  SNAP = nextPhotoNumber(context_.engine.writablePath(), SNAP);
   const std::string name = fileName(SNAP);
   picture.drawNode(level_);
-  picture.saveToFile(context_.engine.writablePath() + name);
+  const bool saved = picture.saveToFile(context_.engine.writablePath() + name);
 
   Photo_Frame->setVisible(false);
   for (auto& [node, visible] : restore) node->setVisible(visible);
+  if (!saved) {  // the save has logged why; the game goes on without the photo
+    giveLevelBack();
+    return;
+  }
 
   Flash->setOpacity(250);
   Flash->runAction(sequence(fadeTo(0.3, 0)));
@@ -131,12 +141,17 @@ std::shared_ptr<Texture> LevelPhoto::loadSaved(const std::string& path) const {
 }
 
 void LevelPhoto::setFrame(float) {
-  playSound(context_.engine.audio(), "camera.mp3");
   const std::string path = context_.engine.writablePath() + fileName(SNAP);
+  std::shared_ptr<Texture> saved = loadSaved(path);
+  if (!saved) {  // logged; no popup to be stuck behind
+    giveLevelBack();
+    return;
+  }
+  playSound(context_.engine.audio(), "camera.mp3");
   showBackdrop();
   const Vec2 centre{kCentre.x * level_.SCALE_RATIO_X, kCentre.y * level_.SCALE_RATIO_Y};
   if (!Photo) {
-    Photo = level_.addChild(Sprite::create(loadSaved(path)), kPhotoZ);
+    Photo = level_.addChild(Sprite::create(std::move(saved)), kPhotoZ);
     Photo->setPosition(centre);
     const Size size = Photo->getContentSize();
     Close_Btn = Photo->addChild(Sprite::create(context_.engine.textures(), "close_btn.png"), 1);
@@ -144,13 +159,20 @@ void LevelPhoto::setFrame(float) {
     Share_Btn = Photo->addChild(Sprite::create(context_.engine.textures(), "share.png"), 1);
     Share_Btn->setPosition(size.width / 2, 30);
   } else {
-    Photo->setTexture(loadSaved(path));
+    Photo->setTexture(std::move(saved));
     Photo->setPosition(centre);
   }
   Photo->stopAllActions();
   Photo->runAction(sequence(easeBackOut(scaleTo(0.3, kShownScale))));
   Close_Btn->setScale(kCloseScale);
+  Share_Btn->stopAllActions();  // one pulse, however many photos
   Share_Btn->runAction(repeatForever(sequence(scaleTo(0.5, 1.7f), scaleTo(0.5, 1.8f), delayTime(1))));
+}
+
+void LevelPhoto::giveLevelBack() {
+  setListsEnabled(true);
+  Popup_BG->setScale(0);
+  level_.Camera_Btn->setOpacity(255);  // the level answers again
 }
 
 // --- the photo's buttons ----------------------------------------------------------------
@@ -170,13 +192,15 @@ void LevelPhoto::share() {
   context_.host.share(kGameTitle, kStorePageLink, "", "", "");
 }
 
+// The level answers at once; the camera only once the photo is off the screen, so that a new
+// photo cannot catch the old one on its way out.
 void LevelPhoto::close() {
   playSound(context_.engine.audio(), "x_info.mp3");
-  setListsEnabled(true);
-  Popup_BG->setScale(0);
+  Share_Btn->stopAllActions();  // the pulse would undo the shrink
   Share_Btn->runAction(sequence(scaleTo(0, 0), scaleTo(0.1, 0)));
-  level_.Camera_Btn->setOpacity(255);  // the level answers again
-  Photo->runAction(easeBackOut(moveTo(0.5, {kOffRightX * level_.SCALE_RATIO_X, Photo->getPosition().y})));
+  giveLevelBack();
+  Photo->runAction(easeBackOut(moveTo(kDepartSeconds, {kOffRightX * level_.SCALE_RATIO_X, Photo->getPosition().y})));
+  level_.scheduleOnce(kDepartingKey, [](float) {}, kDepartSeconds);
 }
 
 }  // namespace game

@@ -4,7 +4,10 @@
 // decorative frame, into "screenshot<SNAP>.png" in the writable directory; the screen flashes,
 // and half a second later the saved file is shown at 70 % over a dimmed backdrop, with a share
 // button (the game's title and store page, through the host) and a close button that sends
-// the photo off the right edge and gives the level back.
+// the photo off the right edge and gives the level back; the camera answers again once the
+// photo is off the screen. Photos are numbered on from the highest one already saved, so none
+// is ever written over. A photo that cannot be saved or read back is logged once and shown
+// not at all: the level answers again at once and the game goes on without it.
 //
 // A level owns one LevelPhoto and plugs it in from its own code:
 //
@@ -21,8 +24,8 @@
 //
 // Ownership: the nodes belong to the level layer's scene graph (the photo's buttons to the
 // photo); this object keeps plain pointers and must not outlive the layer (make it a member).
-// The two call-backs run as one-shot timers of the layer, keys "createScreenshot" and
-// "setFrame", and die with it.
+// The call-backs run as one-shot timers of the layer, keys "createScreenshot", "setFrame" and
+// "photoDeparting", and die with it.
 
 #include <string>
 #include <vector>
@@ -66,6 +69,8 @@ class LevelPhoto {
 
   // A photo is being taken or shown (the camera's opacity is not 255).
   bool underWay() const;
+  // A closed photo is still sliding off the screen; the camera waits for it.
+  bool departing() const;
   // "screenshot<n>.png", the name photo n is saved under in the writable directory.
   static std::string fileName(int n);
 
@@ -82,6 +87,8 @@ class LevelPhoto {
   void setListsEnabled(bool on);
   void share();
   void close();
+  // The backdrop away, the lists and the camera answering again: after a close or a failure.
+  void giveLevelBack();
   // The saved file as a picture; an unreadable file is logged and gives nothing.
   std::shared_ptr<eng::Texture> loadSaved(const std::string& path) const;
 

@@ -124,6 +124,7 @@ void View1::decorate(Sprite* button, Sprite* picture) {
   picture->setVisible(true);
   button->runAction(pressBounce(1, 1));
   if (!Love_Used->isVisible() || !Pattern_Used->isVisible()) return;
+  completionEarned();  // recorded once the panel has slid out, or on leaving
   playSound("star_exploding.mp3");
   addEffect("explosion_1.plist", 512, 384, 10);
   scheduleOnce("Close_T5_Popup", [this](float dt) { Close_T5_Popup(dt); }, 1);

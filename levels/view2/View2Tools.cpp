@@ -119,6 +119,7 @@ void View2::finishTask(int k) {
   playSound("star_exploding.mp3");
   addEffect("Dressup_earing.plist", view2::kSparkle.x, view2::kSparkle.y, 10);
   Tool_Step = k;
+  if (k == kSteamer) completionEarned();  // recorded once the steamer is back, or on leaving
   Tool_Drag = k * kReturning;
   flyBack(k);
 }

@@ -10,11 +10,7 @@ using namespace eng;
 using namespace view4;
 
 namespace {
-const LevelFrameSettings kFrame{.number = 4,
-                                .panelZ = 0,
-                                .moreZ = 16,
-                                .goOnRoute = 6,
-                                .stopEffectsBeforeLeaving = true};
+const LevelFrameSettings kFrame{.number = 4, .panelZ = 0, .moreZ = 16, .goOnRoute = 6};
 
 constexpr int kHidden = -1000;  // hit areas sit behind the background and are never seen
 constexpr Vec2 kBowlAt{510, 211};

@@ -4,6 +4,7 @@
 
 #include "platform/GameGlobals.h"
 #include "support/GameHarness.h"
+#include "support/LevelTwoPlay.h"
 
 using testing_support::GameHarness;
 
@@ -88,8 +89,28 @@ TEST(Startup, BackgroundAndForegroundWithSoundOffStaySilent) {
   EXPECT_EQ(game.engine().director().getRunningScene()->name(), "HelloWorld");
   game.driver().foreground();
   game.driver().wait(0.5);
-  EXPECT_EQ(game.lines(from), (std::vector<std::string>{"music: pause", "music: resume"}));
+  EXPECT_EQ(game.lines(from),
+            (std::vector<std::string>{"music: pause", "sound: pauseAll", "music: resume", "sound: resumeAll"}));
   EXPECT_EQ(game.engine().audio().getBackgroundMusicVolume(), 0.0f);
+}
+
+// The sponge's loop sounds in level 2 when the app is hidden: it is held with the music, and
+// goes on with it when the app returns, the finger still on the sponge.
+TEST(Startup, BackgroundHoldsAPlayingEffectWithTheMusicAndForegroundLetsItGoOn) {
+  namespace level2 = testing_support::level2;
+  GameHarness game;
+  level2::enter(game);
+  level2::takeTool(game, game::View2::kBrush);
+  level2::sweepBrush(game, 410, 440);
+  ASSERT_EQ(level2::view(game)->Sponge_Sound_On, 1);
+  const size_t from = game.mark();
+  game.driver().background();
+  game.driver().wait(1);
+  game.driver().foreground();
+  game.driver().wait(0.2);
+  EXPECT_EQ(game.lines(from),
+            (std::vector<std::string>{"music: pause", "sound: pauseAll", "music: resume", "sound: resumeAll"}));
+  EXPECT_EQ(level2::view(game)->Sponge_Sound_On, 1) << "still the same loop";
 }
 
 TEST(Startup, BackgroundStopsTheFrameLoop) {

@@ -71,6 +71,29 @@ TEST_F(SdlAudioTest, EffectsPlayWithIdsAndStopOneByOneOrAll) {
   EXPECT_EQ(trace_.of("log"), std::vector<std::string>{});
 }
 
+// The app hidden and shown again: every effect holds where it is, then goes on.
+TEST_F(SdlAudioTest, PauseAllHoldsEveryEffectAndResumeAllLetsThemGoOn) {
+  const unsigned loop = audio_->playEffect("tone.mp3", true);
+  const unsigned other = audio_->playEffect("tone.mp3", true, 1, 0.5f, 0.5f);
+  audio_->pauseAll();
+  for (unsigned id : {loop, other}) {
+    EXPECT_TRUE(audio_->isEffectPaused(id));
+    EXPECT_TRUE(audio_->isEffectPlaying(id)) << "paused, not stopped";
+  }
+  audio_->resumeAll();
+  for (unsigned id : {loop, other}) {
+    EXPECT_FALSE(audio_->isEffectPaused(id));
+    EXPECT_TRUE(audio_->isEffectPlaying(id));
+  }
+  // Stopped while paused, an effect stays stopped after the resume.
+  audio_->pauseAll();
+  audio_->stopEffect(other);
+  audio_->resumeAll();
+  EXPECT_TRUE(audio_->isEffectPlaying(loop));
+  EXPECT_FALSE(audio_->isEffectPlaying(other));
+  EXPECT_EQ(trace_.of("log"), std::vector<std::string>{});
+}
+
 TEST_F(SdlAudioTest, AStaleIdStopsNothing) {
   const unsigned first = audio_->playEffect("tone.mp3", true);
   audio_->stopAllEffects();

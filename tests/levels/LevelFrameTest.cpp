@@ -158,7 +158,8 @@ TEST(LevelFrame, LevelButtonShowsAnAdvertAndGoesThroughALoadingScreenToTheSelect
   game.driver().tap(kLevelOpen);
   EXPECT_EQ(SEL_LVL, 1);
   const auto lines = game.lines(from);
-  EXPECT_EQ(lines[0], "sound: x_info.mp3");
+  EXPECT_EQ(lines[0], "sound: stopAll");
+  EXPECT_EQ(lines[1], "sound: x_info.mp3");
   EXPECT_EQ(countOf(lines, "host: showFullScreenAd"), 1);
   EXPECT_EQ(game.sceneName(), "LoadingScreen");
   EXPECT_TRUE(game.waitForScene("Level_Screen", 12));
@@ -169,7 +170,6 @@ struct GoOnCase {
   bool litFromStart;
   int route;
   const char* next;
-  bool stopsEffects;
 };
 
 class GoOnButton : public ::testing::TestWithParam<GoOnCase> {};
@@ -195,17 +195,16 @@ TEST_P(GoOnButton, AnswersOnlyWhenLitAndLeadsThroughAnAdvertAndALoadingScreen) {
   const size_t from = game.mark();
   game.driver().tap(kGoOnCorner);
   EXPECT_EQ(SEL_LVL, c.route);
-  std::vector<std::string> expected = {"sound: x_info.mp3", "host: showFullScreenAd", "host: showBannerAd 1",
-                                       "scene: LoadingScreen"};
-  if (c.stopsEffects) expected.insert(expected.begin(), "sound: stopAll");
-  EXPECT_EQ(withoutLayoutLog(game.lines(from)), expected);
+  EXPECT_EQ(withoutLayoutLog(game.lines(from)), (std::vector<std::string>{"sound: stopAll", "sound: x_info.mp3",
+                                                                          "host: showFullScreenAd", "host: showBannerAd 1",
+                                                                          "scene: LoadingScreen"}));
   EXPECT_TRUE(game.waitForScene(c.next, 12));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GoOnButton,
-                         ::testing::Values(GoOnCase{1, false, 3, "View2", false}, GoOnCase{2, false, 4, "View3", false},
-                                           GoOnCase{3, true, 5, "View4", false}, GoOnCase{4, false, 6, "View5", true},
-                                           GoOnCase{5, false, 1, "Level_Screen", false}),
+                         ::testing::Values(GoOnCase{1, false, 3, "View2"}, GoOnCase{2, false, 4, "View3"},
+                                           GoOnCase{3, true, 5, "View4"}, GoOnCase{4, false, 6, "View5"},
+                                           GoOnCase{5, false, 1, "Level_Screen"}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST(LevelFrame, OneTouchOnMoreAndNextDoesBothInLevelOneButOnlyHidesTheBannerInLevelTwo) {
@@ -249,7 +248,7 @@ TEST(LevelFrame, BackKeyOpensTheSelectionDirectlyInEveryLevel) {
     const auto lines = game.lines(from);
     EXPECT_EQ(lines.front(), "log: you pressed keyback");
     EXPECT_FALSE(any(lines, "host:"));
-    EXPECT_FALSE(any(lines, "sound: stop"));
+    EXPECT_EQ(lines[1], "sound: stopAll");
     EXPECT_FALSE(any(lines, "scene: LoadingScreen"));
     EXPECT_EQ(SEL_LVL, 4);
   }

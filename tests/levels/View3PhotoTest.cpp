@@ -219,18 +219,17 @@ TEST(View3Photo, AfterReplayTheFirstPhotoIsNewAndTheNumberingGoesOn) {
   EXPECT_FLOAT_EQ(again->photo.Photo->getScale(), 0.7f);
 }
 
-// A file that cannot be written or read back is reported, and the photo, empty, still closes.
-TEST(View3Photo, AnUnreadableSavedFileIsLoggedAndThePhotoStillCloses) {
+// A folder where a photo's file would go takes its number: the photo goes under the next one.
+TEST(View3Photo, AFolderInAPhotosPlaceIsSkippedByTheNumbering) {
   GameHarness game;
   View3* v = level3::enter(game);
-  std::filesystem::create_directory(level3::photoPath(game, 1));  // a folder where the file should go
+  std::filesystem::create_directory(level3::photoPath(game, 1));
   const size_t from = game.mark();
   level3::takePhoto(game);
-  const auto logged = starting(game.lines(from), "log: ");
-  EXPECT_EQ(starting(logged, "log: RENDERTEXTURE: cannot save").size(), 1u);
-  EXPECT_EQ(starting(logged, "log: PHOTO: cannot show " + level3::photoPath(game, 1)).size(), 1u);
+  EXPECT_EQ(starting(withoutLayoutLog(game.lines(from)), "log: "), std::vector<std::string>{});
+  EXPECT_EQ(SNAP, 2);
   ASSERT_NE(v->photo.Photo, nullptr);
-  EXPECT_EQ(v->photo.Photo->getTexture(), nullptr);
+  EXPECT_EQ(v->photo.Photo->getTexture()->name, level3::photoPath(game, 2));
   level3::closePhoto(game);
   EXPECT_EQ(v->Camera_Btn->getOpacity(), 255);
 }

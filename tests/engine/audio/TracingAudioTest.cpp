@@ -14,6 +14,8 @@ TEST(TracingAudio, EveryCallIsTracedAsTheCommandLineDescribes) {
   const unsigned loop = audio->playEffect("sounds/water.mp3", true, 1.5f, -0.5f, 0.7f);
   audio->stopEffect(loop);
   audio->stopAllEffects();
+  audio->pauseAll();
+  audio->resumeAll();
   audio->playBackgroundMusic("sounds/music.mp3");
   audio->setBackgroundMusicVolume(0.3f);
   audio->setBackgroundMusicVolume(0);
@@ -29,6 +31,8 @@ TEST(TracingAudio, EveryCallIsTracedAsTheCommandLineDescribes) {
                                        {"sound", "sounds/water.mp3 loop"},
                                        {"sound", "stop " + std::to_string(loop)},
                                        {"sound", "stopAll"},
+                                       {"sound", "pauseAll"},
+                                       {"sound", "resumeAll"},
                                        {"music", "play sounds/music.mp3"},
                                        {"music", "volume 0.3"},
                                        {"music", "volume 0"},
