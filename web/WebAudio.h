@@ -30,8 +30,8 @@ class WebAudio final : public eng::AudioEngine {
   float getBackgroundMusicVolume() const override { return volume_; }
 
   // Every effect sounding now held, and let go again (the page going to the background).
-  void pauseAll();
-  void resumeAll();
+  void pauseAll() override;
+  void resumeAll() override;
 
  private:
   eng::AssetPaths assets_;
