@@ -40,7 +40,7 @@ bool checkAtlas(const eng::AssetPaths& assets, const std::string& atlasName, Fin
   for (const eng::AtlasPage& page : atlas->pages()) {
     const std::string pageName = eng::AssetPaths::siblingName(atlasName, page.name);
     loaded.insert(pageName);
-    if (page.image->empty()) {
+    if (page.texture->image().empty()) {
       findings.error(atlasName, "its page picture " + pageName + " is missing or does not decode (" +
                                     log.summary("no reason given") + ")");
       ok = false;
