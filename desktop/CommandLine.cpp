@@ -22,7 +22,7 @@ bool parseSize(const std::string& text, eng::Size& out) {
 
 const char* usage() {
   return "usage: tarnwick [--headless] [--script FILE|-] [--assets DIR] [--data DIR] [--size WxH]\n"
-         "                [--trace FILE] [--seed N]\n";
+         "                [--trace FILE] [--seed N] [--threads N]\n";
 }
 
 ParsedOptions parseCommandLine(const std::vector<std::string>& args) {
@@ -37,7 +37,7 @@ ParsedOptions parseCommandLine(const std::vector<std::string>& args) {
     if (flag == "--headless") { o.headless = true; continue; }
     if (flag == "--help" || flag == "-h") { o.help = true; continue; }
     const bool takesValue = flag == "--script" || flag == "--assets" || flag == "--data" || flag == "--size" ||
-                            flag == "--trace" || flag == "--seed";
+                            flag == "--trace" || flag == "--seed" || flag == "--threads";
     if (!takesValue) return fail("unknown option '" + flag + "'");
     if (i + 1 >= args.size() || args[i + 1].empty()) return fail(flag + " needs a value");
     const std::string& value = args[++i];
@@ -47,6 +47,10 @@ ParsedOptions parseCommandLine(const std::vector<std::string>& args) {
     else if (flag == "--trace") o.trace = value;
     else if (flag == "--size") {
       if (!parseSize(value, o.size)) return fail("--size needs WIDTHxHEIGHT between 16 and 8192, got '" + value + "'");
+    } else if (flag == "--threads") {
+      auto r = std::from_chars(value.data(), value.data() + value.size(), o.threads);
+      if (r.ec != std::errc() || r.ptr != value.data() + value.size() || o.threads < 1 || o.threads > 256)
+        return fail("--threads needs a number from 1 to 256, got '" + value + "'");
     } else {
       auto r = std::from_chars(value.data(), value.data() + value.size(), o.seed);
       if (r.ec != std::errc() || r.ptr != value.data() + value.size()) return fail("--seed needs a whole number, got '" + value + "'");

@@ -1,6 +1,6 @@
 #pragma once
 // tarnwick [--headless] [--script FILE|-] [--assets DIR] [--data DIR] [--size WxH]
-//          [--trace FILE] [--seed N]
+//          [--trace FILE] [--seed N] [--threads N]
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +19,7 @@ struct Options {
   eng::Size size{1024, 768};
   std::string trace;   // "" standard output
   uint64_t seed = 1;
+  int threads = 0;     // drawing threads; 0 one per hardware thread
   bool help = false;
 };
 

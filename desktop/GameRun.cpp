@@ -5,6 +5,7 @@
 
 #include "app/EntryHook.h"
 #include "engine/base/Log.h"
+#include "engine/render/RasterizerThreads.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/TraceWriter.h"
 #include "platform/HostBridge.h"
@@ -21,6 +22,7 @@ int runGame(const Options& options, const Script& script, FrontEnd& frontEnd) {
     }
   }
   eng::setLogEcho(!options.trace.empty());
+  eng::setDrawingThreads(options.threads);
 
   eng::EngineOptions engineOptions;
   engineOptions.assetRoot = options.assets;

@@ -6,16 +6,22 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/base/AssetPaths.h"
 #include "engine/base/Math.h"
 #include "engine/render/Image.h"
+#include "engine/render/RasterizerCache.h"
 
 namespace eng {
 
 struct Texture {
+  Texture() = default;
+  Texture(std::string name, Image image) : name(std::move(name)), image(std::move(image)) {}
+
   std::string name;  // the asset name it was loaded from ("" for pictures made in code)
-  Image image;
+  Image image;  // does not change once loaded
+  mutable PictureCache rasterCache;  // what the rasterizer keeps about the picture
   Size size() const { return {float(image.width), float(image.height)}; }
 };
 

@@ -57,3 +57,9 @@ TEST(CommandLine, ReadsEveryOptionAndRefusesWrongOnes) {
     EXPECT_TRUE(parseCommandLine(bad).error) << bad[0];
   }
 }
+
+TEST(CommandLine, ThreadsTakesACountOfOneOrMore) {
+  EXPECT_EQ(parseCommandLine({}).options.threads, 0);  // one per hardware thread
+  EXPECT_EQ(parseCommandLine({"--threads", "3"}).options.threads, 3);
+  for (const char* bad : {"0", "-2", "many", "1000"}) EXPECT_TRUE(parseCommandLine({"--threads", bad}).error) << bad;
+}
