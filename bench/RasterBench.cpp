@@ -1,8 +1,8 @@
 // The rasterizer against pixman on the frames of RasterFrames.cpp, at 1024x768, 1920x1080
 // and 2560x1440. Within one repetition every frame is drawn by each renderer in turn, so
 // that the machine's load falls on all of them alike; ratios are taken per repetition.
-// Renderers: ours on one thread, ours on one thread without the pictures' caches, pixman
-// (one thread), and ours on all drawing threads.
+// Renderers: pixman (one thread), ours on one thread, ours on one thread without the
+// pictures' caches, and ours on all drawing threads.
 //
 //   raster_bench [--reps N] [--size WxH]
 //
@@ -84,9 +84,9 @@ bool runSize(int width, int height, int reps, int allThreads) {
     const DrawList cached = bench::listOf(frame, true), uncached = bench::listOf(frame, false);
     Image ours(width, height), plain(width, height), threaded(width, height);
     std::vector<Renderer> renderers = {
+        {"pixman", [&] { pixman.draw(); }, {}},
         {"ours", [&] { setDrawingThreads(1); drawList(ours, cached); }, {}},
         {"ours, no caches", [&] { setDrawingThreads(1); drawList(plain, uncached); }, {}},
-        {"pixman", [&] { pixman.draw(); }, {}},
         {"ours, all threads", [&] { setDrawingThreads(allThreads); drawList(threaded, cached); }, {}},
     };
     for (Renderer& r : renderers) r.draw();  // warm: caches made, threads started
@@ -94,11 +94,11 @@ bool runSize(int width, int height, int reps, int allThreads) {
       for (Renderer& r : renderers) r.ms.push_back(timeMs(r.draw));
     auto ratios = [&](const Renderer& r) {
       std::vector<double> out;
-      for (int i = 0; i < reps; ++i) out.push_back(r.ms[size_t(i)] / renderers[2].ms[size_t(i)]);
+      for (int i = 0; i < reps; ++i) out.push_back(r.ms[size_t(i)] / renderers[0].ms[size_t(i)]);
       return spread(out);
     };
-    const Spread o = spread(renderers[0].ms), p = spread(renderers[2].ms), n = spread(renderers[3].ms);
-    const Spread ratio = ratios(renderers[0]), plainRatio = ratios(renderers[1]), threadRatio = ratios(renderers[3]);
+    const Spread p = spread(renderers[0].ms), o = spread(renderers[1].ms), n = spread(renderers[3].ms);
+    const Spread ratio = ratios(renderers[1]), plainRatio = ratios(renderers[2]), threadRatio = ratios(renderers[3]);
     const Difference d = compare(ours, pixman.frame());
     const bool same = ours.pixels == threaded.pixels && ours.pixels == plain.pixels;
     const bool good = acceptable(d) && same;

@@ -65,6 +65,15 @@ bool rowSpan(const PreparedDraw& g, int py, int& lo, int& hi) {
   return lo < hi;
 }
 
+// Rows of a small draw lie a whole target row apart, which the hardware does not guess;
+// asking for a row a few ahead hides most of the wait for the target's memory.
+constexpr int kPrefetchRows = 3;
+inline void prefetchRow(Image& target, int py, int lo, int hi) {
+  const Pixel* row = &target.at(0, py);
+  for (int x = lo; x < hi; x += 16) __builtin_prefetch(row + x, 1);
+  __builtin_prefetch(row + hi - 1, 1);
+}
+
 // (a) Unscaled, axis-aligned, integer translation: the source rows are the samples.
 void drawUnscaled(Image& target, const PreparedDraw& g, int rowLo, int rowHi) {
   const int sx = g.tex.x0, sy = g.tex.y0;
@@ -73,6 +82,7 @@ void drawUnscaled(Image& target, const PreparedDraw& g, int rowLo, int rowHi) {
   Pixel buf[kChunk];
   for (int py = top; py < bottom; ++py) {
     const Pixel* src = g.tex.pixels + ptrdiff_t(sy + py - g.ty) * g.tex.stride + (sx + lo - g.tx);
+    if (py + kPrefetchRows < bottom) prefetchRow(target, py + kPrefetchRows, lo, hi);
     modulateBlendSpan(&target.at(0, py) + lo, src, hi - lo, g.mod, g.blend, buf);
   }
 }
@@ -98,6 +108,7 @@ void drawAxisAligned(Image& target, const PreparedDraw& g, int rowLo, int rowHi)
     const Pixel* row0 = g.tex.pixels + ptrdiff_t(r0) * g.tex.stride;
     const Pixel* row1 = g.tex.pixels + ptrdiff_t(r1) * g.tex.stride;
     Pixel* dst = &target.at(0, py);
+    if (py + kPrefetchRows < bottom) prefetchRow(target, py + kPrefetchRows, g.x0, g.x1);
     for (int x = g.x0; x < g.x1; x += kChunk) {
       const int n = std::min(kChunk, g.x1 - x);
       fetchAxisAligned(buf, n, taps.data() + (x - g.x0), row0, row1, fy);
