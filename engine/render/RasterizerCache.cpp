@@ -6,10 +6,14 @@
 
 namespace eng {
 
-size_t PictureCache::bytes() const { return copy ? copy->image.pixels.size() * sizeof(Pixel) : 0; }
-
 namespace raster {
 namespace {
+
+// The one resampled copy kept alive; draws in flight hold theirs too.
+std::shared_ptr<const ResampledCopy>& keptCopy() {
+  static std::shared_ptr<const ResampledCopy> kept;
+  return kept;
+}
 
 // A copy is worth its memory for a picture filling a large window, not beyond.
 constexpr int64_t kMaxCopyPixels = int64_t(3840) * 2160;
@@ -52,16 +56,21 @@ std::shared_ptr<const ResampledCopy> resample(const PreparedDraw& g, const Resam
 // the copy: the copy's pixels are the samples the draw would take.
 void useResampledCopy(PictureCache& cache, PreparedDraw& g) {
   const ResampleKey key = keyOf(g);
-  if (!(cache.copy && cache.copy->key == key)) {
+  std::shared_ptr<const ResampledCopy> current = cache.copy.lock();
+  if (!(current && current->key == key)) {
     const bool repeated = cache.lastKey == key;
     cache.lastKey = key;
+    if (current && keptCopy() == current) keptCopy().reset();
     cache.copy.reset();
     if (!repeated) return;
-    cache.copy = resample(g, key);
-    if (!cache.copy) return;
+    keptCopy().reset();  // before making the next, so that two never coexist here
+    current = resample(g, key);
+    if (!current) return;
+    keptCopy() = current;
+    cache.copy = current;
   }
-  const ResampledCopy& copy = *cache.copy;
-  g.copy = cache.copy;
+  const ResampledCopy& copy = *current;
+  g.copy = current;
   g.path = DrawPath::Unscaled;
   g.tex = {copy.image.pixels.data(), copy.image.width, 0, 0, copy.image.width, copy.image.height};
   g.tx = g.wholeX + copy.k0;
@@ -86,4 +95,14 @@ bool isOpaque(PictureCache& cache, const Texels& tex) {
 }
 
 }  // namespace raster
+
+PictureCache::~PictureCache() {
+  if (auto mine = copy.lock(); mine && raster::keptCopy() == mine) raster::keptCopy().reset();
+}
+
+size_t PictureCache::bytes() const {
+  const auto mine = copy.lock();
+  return mine ? mine->image.pixels.size() * sizeof(Pixel) : 0;
+}
+
 }  // namespace eng

@@ -23,9 +23,16 @@ struct ResampleKey {
 };
 
 struct PictureCache {
-  // The last axis-aligned scaled draw seen, and the copy made once it repeated.
+  PictureCache() = default;
+  PictureCache(PictureCache&&) = default;
+  PictureCache& operator=(PictureCache&&) = default;
+  ~PictureCache();  // drops the copy
+
+  // The last axis-aligned scaled draw seen, and the copy made once it repeated. Only one
+  // copy is kept in the whole process (the newest), which bounds the memory they take:
+  // this one may have been dropped for another picture's.
   ResampleKey lastKey;
-  std::shared_ptr<const raster::ResampledCopy> copy;
+  std::weak_ptr<const raster::ResampledCopy> copy;
   // Whether texels [x0, x1) × [y0, y1) are all opaque, for the last rect asked about.
   int opaqueX0 = 0, opaqueY0 = 0, opaqueX1 = 0, opaqueY1 = 0;
   int opaque = -1;  // -1 unknown

@@ -239,6 +239,16 @@ TEST(RasterizerPaths, AResampledCopyDrawsWhatTheScaledPictureDraws) {
     d.cache = &cache;
     drawImage(cached, d);
     EXPECT_EQ(cached.pixels, plain.pixels) << s.toTarget.tx;
-    EXPECT_EQ(cache.copy != nullptr, s.copied) << s.toTarget.tx;
+    EXPECT_EQ(cache.bytes() > 0, s.copied) << s.toTarget.tx;
   }
+  // Only the newest copy is kept: another picture's repeated draw drops this one.
+  PictureCache other;
+  ImageDraw d;
+  d.source = &picture;
+  d.toTarget = Affine::scaling(1.5f, 1.5f);
+  d.cache = &other;
+  Image target(60, 40);
+  for (int i = 0; i < 2; ++i) drawImage(target, d);
+  EXPECT_GT(other.bytes(), 0u);
+  EXPECT_EQ(cache.bytes(), 0u);
 }
