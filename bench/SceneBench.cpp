@@ -1,6 +1,7 @@
 // Frame cost of each scene headless at 1024 x 768: one frame of update (input, timers,
 // actions) plus drawing into the framebuffer, the work the window front end adds presenting
-// to. Also a scripted walk through the shell, and the whole game's play-through script, both
+// to. Each scene's drawing alone at three window sizes, on one thread and on all. Also a
+// scripted walk through the shell, and the whole game's play-through script, both
 // without drawing.
 //
 // Run from the release preset: build/release/bench/scene_bench
@@ -8,7 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
+#include <string>
 #include <fstream>
 #include <memory>
 
@@ -16,6 +19,7 @@
 #include "desktop/Script.h"
 #include "desktop/ScriptRunner.h"
 #include "engine/base/Log.h"
+#include "engine/render/RasterizerThreads.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/HeadlessDriver.h"
 #include "platform/GameGlobals.h"
@@ -30,7 +34,7 @@ struct Booted {
   std::unique_ptr<game::GameApplication> app;
   std::unique_ptr<eng::HeadlessDriver> driver;
 
-  Booted() {
+  explicit Booted(eng::Size size = {1024, 768}) {
     eng::setLogEcho(false);
     game::resetGlobalsForNewProcess();
     data = (std::filesystem::temp_directory_path() / "tarnwick-bench").string();
@@ -38,6 +42,7 @@ struct Booted {
     eng::EngineOptions options;
     options.assetRoot = TARNWICK_PACK_DIR;
     options.dataDirectory = data;
+    options.visibleSize = size;
     engine = std::make_unique<eng::Engine>(options);
     app = std::make_unique<game::GameApplication>(host);
     driver = std::make_unique<eng::HeadlessDriver>(*engine, app.get());
@@ -54,15 +59,18 @@ struct Booted {
 // 3..7 levels 1..5 (all levels open).
 void reach(Booted& game, int which) {
   eng::HeadlessDriver& d = *game.driver;
+  // Taps are given at 1024 x 768; the layout stretches with the window.
+  const eng::Size size = game.engine->director().getVisibleSize();
+  auto at = [&](eng::Vec2 p) { return eng::Vec2{p.x * size.width / 1024, p.y * size.height / 768}; };
   if (which == 0) return d.wait(1);
   d.wait(11);
   if (which == 1) return;
   Level = 5;
-  d.tap({533, 473});
+  d.tap(at({533, 473}));
   d.wait(11.5);
   if (which == 2) return;
   static constexpr eng::Vec2 cards[6] = {{}, {190, 414}, {515, 293}, {809, 468}, {189, 155}, {810, 130}};
-  d.tap(cards[which - 2]);
+  d.tap(at(cards[which - 2]));
   d.wait(1.5);
 }
 
@@ -84,6 +92,38 @@ BENCHMARK(BM_SceneFrame)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300)
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Drawing alone, each scene at three window sizes on one thread and on all drawing threads:
+// the scene advances a frame between draws (untimed), so that it draws as it plays.
+void BM_SceneDraw(benchmark::State& state) {
+  static constexpr eng::Size kSizes[3] = {{1024, 768}, {1920, 1080}, {2560, 1440}};
+  const eng::Size size = kSizes[state.range(1)];
+  eng::setDrawingThreads(int(state.range(2)));
+  Booted game(size);
+  reach(game, int(state.range(0)));
+  eng::Director& director = game.engine->director();
+  eng::Image frame(int(size.width), int(size.height));
+  for (auto _ : state) {
+    director.tick(director.getAnimationInterval());
+    const auto t0 = std::chrono::steady_clock::now();
+    director.render(frame);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    benchmark::DoNotOptimize(frame.pixels.data());
+  }
+  state.SetLabel(std::string(director.getRunningScene() ? director.getRunningScene()->name() : "none") + " " +
+                 std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)) + ", " +
+                 std::to_string(eng::drawingThreads()) + " threads");
+  eng::setDrawingThreads(0);
+}
+// Arguments: scene (as reach() counts), size (0 1024x768, 1 1920x1080, 2 2560x1440),
+// threads (1, or 0 for one per hardware thread).
+BENCHMARK(BM_SceneDraw)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 7, 1), {0, 1, 2}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(120)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 void BM_ScriptedWalkThroughTheShell(benchmark::State& state) {

@@ -65,6 +65,12 @@ const OptionSpec kOptions[] = {
        o.record = v;
        return std::string();
      }},
+    {"--threads", "N", "drawing threads, 1 to 256 (default: one per hardware thread; 1 draws on the game's)",
+     [](Options& o, const std::string& v) {
+       auto r = std::from_chars(v.data(), v.data() + v.size(), o.threads);
+       if (r.ec == std::errc() && r.ptr == v.data() + v.size() && o.threads >= 1 && o.threads <= 256) return std::string();
+       return "--threads needs a number from 1 to 256, e.g. --threads 4; got '" + v + "'";
+     }},
     {"--help", nullptr, "print this help and exit",
      [](Options& o, const std::string&) { o.help = true; return std::string(); }},
     {"--version", nullptr, "print the version and exit",

@@ -20,6 +20,7 @@ struct Options {
   std::string trace;   // "" standard output
   uint64_t seed = 1;
   std::string record;  // "" no video; otherwise the MP4 file to write
+  int threads = 0;     // drawing threads; 0 one per hardware thread
   bool help = false;
   bool version = false;
 };

@@ -6,6 +6,7 @@
 #include "app/EntryHook.h"
 #include "desktop/Recording.h"
 #include "engine/base/Log.h"
+#include "engine/render/RasterizerThreads.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/TraceWriter.h"
 #include "platform/HostBridge.h"
@@ -22,6 +23,7 @@ int runGame(const Options& options, const Script& script, FrontEnd& frontEnd) {
     }
   }
   eng::setLogEcho(!options.trace.empty());
+  eng::setDrawingThreads(options.threads);
 
   std::unique_ptr<Recording> recording;
   if (!options.record.empty()) {

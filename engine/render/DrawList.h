@@ -70,6 +70,12 @@ class DrawBackend {
   virtual void forget(const Image& picture) = 0;
 };
 
+// Draws the list with the software rasterizer, starting on `frame`: each run of commands for
+// one target in row bands on the drawing threads, with the same pixels as drawing its
+// commands one after another on one thread. The pictures the list points at must live until
+// it returns.
+void drawList(Image& frame, const DrawList& list);
+
 // The software rasterizer as a back end: it draws straight into the pictures.
 class SoftwareBackend : public DrawBackend {
  public:

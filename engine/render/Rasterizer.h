@@ -5,6 +5,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/render/Image.h"
+#include "engine/render/RasterizerCache.h"
 
 namespace eng {
 
@@ -49,9 +50,11 @@ struct ImageDraw {
   Color4 color;             // multiplies every texel; color.a carries the node's opacity
   BlendFunc blend;
   IntRect clip;             // target pixels; empty = the whole target
+  // What may be kept about the source between frames (its texture's); null = nothing.
+  PictureCache* cache = nullptr;
 };
 
-// Draws one quad. Samples bilinearly, clamped to the source rect, so that a sub-rect never
+// Draws one quad (DrawList.h draws a whole frame of them). Samples bilinearly, clamped to the source rect, so that a sub-rect never
 // bleeds its neighbours. Exact fast paths for unscaled axis-aligned draws give the same
 // pixels as the general path. A pixel is drawn when its centre maps into [0, w) × [0, h)
 // of the source rect, so quads sharing an edge neither overlap nor leave a gap; edges are

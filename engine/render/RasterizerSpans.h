@@ -9,14 +9,12 @@
 
 #include "engine/render/Image.h"
 #include "engine/render/Rasterizer.h"
+#include "engine/render/RasterizerPixel.h"
 
 namespace eng::raster {
 
 // Rows are processed in chunks of this many pixels through a stack buffer.
 constexpr int kChunk = 256;
-
-// round(t / 255) for t in [0, 65025].
-constexpr uint32_t div255(uint32_t t) { return ((t + 128) + ((t + 128) >> 8)) >> 8; }
 
 // The source texels a draw may read: [x0, x1) × [y0, y1) of a picture. Samples outside are
 // clamped to the nearest edge texel, which keeps a sub-rect from bleeding its neighbours.
@@ -46,15 +44,14 @@ struct ColumnTap {
 void fetchAxisAligned(Pixel* out, int n, const ColumnTap* taps, const Pixel* row0,
                       const Pixel* row1, uint32_t fy);
 
-// Per-channel multipliers 0–255 of a premultiplied draw colour.
-struct Modulation {
-  uint32_t r = 255, g = 255, b = 255, a = 255;
-  bool identity() const { return r == 255 && g == 255 && b == 255 && a == 255; }
-};
 void modulate(Pixel* out, const Pixel* in, int n, const Modulation& m);
 
 // dst = clamp(src × Fs + dst × Fd), rounded once per channel.
 void blendSpan(Pixel* dst, const Pixel* src, int n, BlendFunc blend);
+
+// modulate then blendSpan, fused where the blend allows; `buf` holds kChunk pixels.
+void modulateBlendSpan(Pixel* dst, const Pixel* src, int n, const Modulation& m, BlendFunc blend,
+                       Pixel* buf);
 
 // The reference for any blend factors, one pixel at a time.
 Pixel blendPixel(Pixel src, Pixel dst, BlendFunc blend);

@@ -11,6 +11,7 @@
 #include "engine/base/AssetPaths.h"
 #include "engine/base/Math.h"
 #include "engine/render/Image.h"
+#include "engine/render/RasterizerCache.h"
 
 namespace eng {
 
@@ -25,6 +26,7 @@ class Texture {
   Texture(std::string name, int width, int height, std::function<Image()> decode);
 
   std::string name;  // the asset name it was loaded from ("" for pictures made in code)
+  mutable PictureCache rasterCache;  // what the rasterizer keeps about the picture
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -4,6 +4,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/scene/RenderContext.h"
 
@@ -99,7 +100,10 @@ void Director::tick(double dt) {
 }
 
 void Director::render(Image& target) const {
-  clearImage(target, {0, 0, 0, 1});
+  // The scene records the frame, then it is drawn in one go (in bands, on the drawing threads).
+  static thread_local DrawList list;
+  list.reset();
+  list.clear({0, 0, 0, 1});
   const Scene* shown = running_.get();
   float black = 0;  // opacity of the fade overlay
   if (outgoing_ && fadeDuration_ > 0) {
@@ -112,10 +116,12 @@ void Director::render(Image& target) const {
     }
   }
   if (shown) {
-    RenderContext context{target, {}};
+    RenderContext context{target, {}, &list};
     shown->visit(context, flipY(float(target.height)));
   }
-  if (black > 0) fillRect(target, {0, 0, target.width, target.height}, {0, 0, 0, std::clamp(black, 0.0f, 1.0f)});
+  if (black > 0) list.fill({0, 0, target.width, target.height}, {0, 0, 0, std::clamp(black, 0.0f, 1.0f)});
+  drawList(target, list);
+  list.reset();
 }
 
 }  // namespace eng

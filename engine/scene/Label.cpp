@@ -35,7 +35,7 @@ void Label::draw(RenderContext& context, const Affine& nodeToTarget) const {
   d.color = color_;
   d.color.a *= float(getOpacity()) / 255.0f;
   d.clip = context.clip;
-  drawImage(context.target, d);
+  context.draw(d);
 }
 
 }  // namespace eng

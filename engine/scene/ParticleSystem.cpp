@@ -36,7 +36,7 @@ void ParticleSystem::draw(RenderContext& context, const Affine& nodeToTarget) co
   for (const Particle& p : emitter_->particles()) {
     ImageDraw d = toImageDraw(p, *picture, emitter_->blend(), nodeToTarget, opacity);
     d.clip = context.clip;
-    drawImage(context.target, d);
+    context.draw(d);
   }
 }
 

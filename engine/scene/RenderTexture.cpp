@@ -34,7 +34,7 @@ void RenderTexture::draw(RenderContext& context, const Affine& nodeToTarget) con
   d.toTarget = nodeToTarget * flipY(float(image_.height));
   d.color.a = float(getOpacity()) / 255.0f;
   d.clip = context.clip;
-  drawImage(context.target, d);
+  context.draw(d);
 }
 
 }  // namespace eng

@@ -47,7 +47,7 @@ void SkeletonNode::draw(RenderContext& context, const Affine& nodeToTarget) cons
   for (const SkeletonDrawItem& item : drawList_) {
     ImageDraw d = toImageDraw(item, nodeToTarget, opacity);
     d.clip = context.clip;
-    drawImage(context.target, d);
+    context.draw(d);
   }
 }
 

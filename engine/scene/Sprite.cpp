@@ -33,7 +33,8 @@ void drawTexture(RenderContext& context, const Affine& nodeToTarget, const Textu
   d.color = color;
   d.blend = blend;
   d.clip = context.clip;
-  drawImage(context.target, d);
+  d.cache = &texture.rasterCache;
+  context.draw(d);
 }
 
 void Sprite::drawRegion(RenderContext& context, const Affine& nodeToTarget, PixelRect region, int opacity) const {

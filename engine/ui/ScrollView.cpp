@@ -124,7 +124,7 @@ void ScrollView::visit(RenderContext& context, const Affine& parentToTarget) con
     clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   }
   if (clip.empty()) return;
-  RenderContext inner{context.target, clip};
+  RenderContext inner{context.target, clip, context.list};
   Node::visit(inner, parentToTarget);
 }
 
@@ -136,7 +136,7 @@ void ScrollView::draw(RenderContext& context, const Affine& nodeToTarget) const 
   const float share = view / total, from = (getScrolledDistance() / (total - view)) * (1 - share);
   const Rect bar{getContentSize().width - 4, view * (1 - share - from), 3, view * share};
   const Rect onTarget = nodeToTarget.applyToRect(bar);
-  fillRect(context.target, {int(onTarget.minX()), int(onTarget.minY()), int(onTarget.size.width) + 1, int(onTarget.size.height)},
+  context.fill({int(onTarget.minX()), int(onTarget.minY()), int(onTarget.size.width) + 1, int(onTarget.size.height)},
            {0, 0, 0, 0.4f});
 }
 

@@ -63,8 +63,14 @@ TEST(CommandLine, ReadsEveryOptionAndRefusesWrongOnes) {
 
 TEST(CommandLine, HelpHasALinePerOptionAndVersionTheProjectVersion) {
   const std::string help = frontend::helpText();
-  for (const char* flag : {"--headless", "--script", "--assets", "--data", "--size", "--trace", "--seed", "--record",
+  for (const char* flag : {"--headless", "--script", "--assets", "--data", "--size", "--trace", "--seed", "--record", "--threads",
                            "--help", "--version"})
     EXPECT_NE(help.find(std::string("\n  ") + flag + " "), std::string::npos) << flag;
   EXPECT_EQ(frontend::versionText(), "tarnwick " TARNWICK_VERSION "\n");
+}
+
+TEST(CommandLine, ThreadsTakesACountOfOneOrMore) {
+  EXPECT_EQ(parseCommandLine({}).options.threads, 0);  // one per hardware thread
+  EXPECT_EQ(parseCommandLine({"--threads", "3"}).options.threads, 3);
+  for (const char* bad : {"0", "-2", "many", "1000"}) EXPECT_TRUE(parseCommandLine({"--threads", bad}).error) << bad;
 }

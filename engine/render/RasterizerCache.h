@@ -1,0 +1,53 @@
+#pragma once
+// What the rasterizer keeps about one picture between frames: a copy resampled at the scale
+// and sub-pixel phase the picture keeps being drawn at (a background stretched to the
+// window), and whether a region of it is opaque. It lives next to the picture it describes
+// (in its texture), so that it goes when the picture goes; the picture must not change
+// while it has one.
+
+#include <memory>
+
+#include "engine/render/Image.h"
+
+namespace eng {
+
+namespace raster {
+struct ResampledCopy;
+}
+
+struct ResampleKey {
+  float srcX = 0, srcY = 0, srcW = 0, srcH = 0;  // the source rect
+  double scaleX = 0, scaleY = 0;                  // target pixels per source pixel
+  double phaseX = 0, phaseY = 0;                  // the translation's fraction of a pixel
+  bool operator==(const ResampleKey&) const = default;
+};
+
+struct PictureCache {
+  PictureCache() = default;
+  PictureCache(PictureCache&&) = default;
+  PictureCache& operator=(PictureCache&&) = default;
+  ~PictureCache();  // drops the copy
+
+  // The last axis-aligned scaled draw seen, and the copy made once it repeated. Only one
+  // copy is kept in the whole process (the newest), which bounds the memory they take:
+  // this one may have been dropped for another picture's.
+  ResampleKey lastKey;
+  std::weak_ptr<const raster::ResampledCopy> copy;
+  // Whether texels [x0, x1) × [y0, y1) are all opaque, for the last rect asked about.
+  int opaqueX0 = 0, opaqueY0 = 0, opaqueX1 = 0, opaqueY1 = 0;
+  int opaque = -1;  // -1 unknown
+
+  size_t bytes() const;
+};
+
+namespace raster {
+// A resampled picture: samples of columns k ∈ [k0, k0 + w) and rows j ∈ [j0, j0 + h) of the
+// draw, counted from the translation's whole pixel.
+struct ResampledCopy {
+  ResampleKey key;
+  int k0 = 0, j0 = 0;
+  Image image;
+};
+}  // namespace raster
+
+}  // namespace eng

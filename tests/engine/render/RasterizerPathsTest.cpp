@@ -1,0 +1,255 @@
+// The ways one frame can be drawn — scalar, SSE2 or AVX2 kernels; one thread or many bands;
+// from the picture or from its resampled copy; with or without the clear under an opaque
+// background — must give the same bits.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Rasterizer.h"
+#include "engine/render/RasterizerKernels.h"
+#include "engine/render/RasterizerThreads.h"
+
+using namespace eng;
+
+namespace {
+
+// Valid premultiplied pixels: a quarter opaque, a quarter empty, the rest in between.
+Image noise(int w, int h, uint32_t seed) {
+  Image img(w, h);
+  for (Pixel& p : img.pixels) {
+    seed = seed * 1664525u + 1013904223u;
+    const uint32_t a = (seed >> 24) % 4 == 0 ? 255 : (seed >> 24) % 4 == 1 ? 0 : seed >> 24;
+    auto c = [&](int shift) { return uint8_t(((seed >> shift) & 0xff) * a / 255); };
+    p = packPixel(c(0), c(8), c(16), uint8_t(a));
+  }
+  return img;
+}
+
+Image opaqueNoise(int w, int h, uint32_t seed) {
+  Image img = noise(w, h, seed);
+  for (Pixel& p : img.pixels) p |= 0xff000000u;
+  return img;
+}
+
+struct Case {
+  const char* name;
+  Affine toTarget;
+  PixelRect sourceRect;
+  Color4 color;
+  BlendFunc blend;
+  IntRect clip;
+};
+
+std::vector<Case> cases() {
+  const Color4 tint{0.9f, 0.4f, 0.7f, 1}, faded{1, 1, 1, 0.45f};
+  std::vector<Case> out = {
+      {"unscaled", Affine::translation(3, 5), {}, {}, {}, {}},
+      {"unscaled, off the edge", Affine::translation(-7, 40), {}, {}, {}, {}},
+      {"unscaled sub-rect, tinted", Affine::translation(9, 2), {4, 3, 21, 13}, tint, {}, {}},
+      {"unscaled, faded, clipped", Affine::translation(1, 1), {}, faded, {}, {6, 4, 30, 17}},
+      {"scaled up", Affine::translation(2.3f, 1.7f) * Affine::scaling(1.9f, 2.6f), {}, {}, {}, {}},
+      {"scaled down, flipped", {-0.6f, 0, 0, -0.45f, 50, 40}, {}, tint, {}, {}},
+      {"scaled sub-rect, clipped", Affine::translation(0.5f, 4.25f) * Affine::scaling(1.3f, 1.3f),
+       {2.5f, 1, 17, 20.5f}, faded, {}, {3, 2, 37, 29}},
+      {"rotated", Affine::translation(30, 2) * Affine::rotation(33) * Affine::scaling(1.2f, 0.9f),
+       {}, {}, {}, {}},
+      {"rotated sub-rect, tinted, clipped",
+       Affine::translation(20, 30) * Affine::rotation(-71) * Affine::scaling(1.6f, 1.6f),
+       {3, 5, 14, 9}, {0.3f, 1, 0.5f, 0.8f}, {}, {5, 8, 40, 30}},
+  };
+  // Every blend pair, on a scaled and tinted draw.
+  for (int fs = 0; fs <= int(BlendFactor::SrcAlphaSaturate); ++fs)
+    for (int fd = 0; fd <= int(BlendFactor::SrcAlphaSaturate); ++fd)
+      out.push_back({"blend pair", Affine::translation(4.5f, 3) * Affine::scaling(1.4f, 1.1f), {},
+                     tint, {BlendFactor(fs), BlendFactor(fd)}, {}});
+  return out;
+}
+
+// Every case into its own copy of a busy target, by the given path.
+std::vector<Image> drawAll(RasterPath path) {
+  const Image source = noise(29, 23, 7);
+  const Image target = noise(57, 45, 8);
+  std::vector<Image> out;
+  for (const Case& c : cases()) {
+    ImageDraw d;
+    d.source = &source;
+    d.toTarget = c.toTarget;
+    d.sourceRect = c.sourceRect;
+    d.color = c.color;
+    d.blend = c.blend;
+    d.clip = c.clip;
+    Image t = target;
+    drawImage(t, d, path);
+    out.push_back(std::move(t));
+  }
+  return out;
+}
+
+struct KernelsReset {
+  ~KernelsReset() { raster::useKernels(raster::KernelSet::Best); }
+};
+
+struct ThreadsReset {
+  ~ThreadsReset() { setDrawingThreads(0); }
+};
+
+}  // namespace
+
+TEST(RasterizerPaths, EveryKernelSetDrawsTheSameBits) {
+  KernelsReset reset;
+  for (RasterPath path : {RasterPath::Auto, RasterPath::General}) {
+    ASSERT_TRUE(raster::useKernels(raster::KernelSet::Scalar));
+    const std::vector<Image> reference = drawAll(path);
+    for (raster::KernelSet set : {raster::KernelSet::Sse2, raster::KernelSet::Avx2}) {
+      if (!raster::useKernels(set)) continue;  // not on this CPU or build
+      const std::vector<Image> drawn = drawAll(path);
+      const std::vector<Case> all = cases();
+      for (size_t i = 0; i < all.size(); ++i)
+        ASSERT_EQ(drawn[i].pixels, reference[i].pixels)
+            << raster::kernels().name << ": " << all[i].name << " #" << i;
+    }
+  }
+}
+
+TEST(RasterizerPaths, LongSpansAgreeAcrossKernelSets) {
+  // Rows wider than one chunk, and lengths that leave every tail size.
+  KernelsReset reset;
+  const Image source = noise(300, 3, 9);
+  for (int width : {1, 7, 8, 9, 255, 256, 257, 301}) {
+    std::vector<std::vector<Pixel>> results;
+    for (raster::KernelSet set : {raster::KernelSet::Scalar, raster::KernelSet::Sse2, raster::KernelSet::Avx2}) {
+      if (!raster::useKernels(set)) continue;
+      Image target = noise(width, 3, 10);
+      ImageDraw d;
+      d.source = &source;
+      d.toTarget = Affine::scaling(float(width) / 300.0f * 1.001f, 1.3f);
+      d.color = {1, 0.8f, 0.6f, 0.7f};
+      drawImage(target, d);
+      d.toTarget = Affine::translation(float(width - 300), 0);
+      drawImage(target, d);
+      results.push_back(target.pixels);
+    }
+    for (const auto& r : results) EXPECT_EQ(r, results[0]) << width;
+  }
+}
+
+namespace {
+
+// A frame of everything a scene draws: a clear, an opaque background larger than the
+// target, sprites of every kind, a clipped list, additive glows and a fade.
+struct Frame {
+  Image background = opaqueNoise(40, 30, 1);
+  std::vector<Image> pictures = {noise(17, 13, 2), noise(9, 31, 3), noise(24, 24, 4)};
+  PictureCache backgroundCache;
+
+  DrawList list(int width, int height, float shift) {
+    DrawList l;
+    l.clear({0, 0, 0, 1});
+    ImageDraw bg;
+    bg.source = &background;
+    bg.toTarget = Affine::scaling(width / 39.5f, height / 29.5f);
+    bg.cache = &backgroundCache;
+    l.quad(bg);
+    for (int i = 0; i < 30; ++i) {
+      ImageDraw d;
+      d.source = &pictures[size_t(i) % pictures.size()];
+      const float x = float((i * 37) % width) + shift, y = float((i * 53) % height);
+      d.toTarget = i % 3 == 0   ? Affine::translation(std::floor(x), std::floor(y))
+                   : i % 3 == 1 ? Affine::translation(x, y) * Affine::scaling(1.7f, 0.8f)
+                                : Affine::translation(x, y) * Affine::rotation(float(i * 13));
+      d.color = {1, 1 - i * 0.02f, 1, i % 4 == 0 ? 0.5f : 1};
+      if (i % 5 == 0) d.blend = {BlendFactor::SrcAlpha, BlendFactor::One};
+      if (i % 7 == 0) d.clip = {width / 4, height / 5, width / 2, height / 3};
+      l.quad(d);
+    }
+    l.fill({3, 5, width / 2, height / 3}, {0.2f, 0.4f, 0.6f, 0.5f});
+    l.fill({0, 0, width, height}, {0, 0, 0, 0.3f});
+    return l;
+  }
+};
+
+// The commands one after another, straight into the target, without any of the list's help.
+Image drawnInTurn(const DrawList& list, int width, int height) {
+  Image target(width, height, packPixel(1, 2, 3, 4));
+  for (const DrawCommand& c : list.commands()) {
+    if (auto* clear = std::get_if<ClearTarget>(&c)) clearImage(target, clear->color);
+    if (auto* f = std::get_if<FillRect>(&c)) fillRect(target, f->rect, f->color, f->blend);
+    auto* quad = std::get_if<DrawQuad>(&c);
+    if (!quad) continue;
+    ImageDraw d = quad->draw;
+    d.cache = nullptr;
+    drawImage(target, d);
+  }
+  return target;
+}
+
+Image drawnAsList(const DrawList& list, int width, int height) {
+  Image target(width, height, packPixel(1, 2, 3, 4));
+  drawList(target, list);
+  return target;
+}
+
+}  // namespace
+
+TEST(RasterizerPaths, BandsOnAnyNumberOfThreadsDrawTheSingleThreadedFrame) {
+  ThreadsReset reset;
+  for (auto [w, h] : {std::pair{120, 90}, std::pair{97, 61}, std::pair{33, 7}}) {
+    Frame frame;
+    // Three frames: the second and third draw the background from its resampled copy.
+    for (int n = 0; n < 3; ++n) {
+      const DrawList list = frame.list(w, h, float(n) * 0.25f);
+      const Image reference = drawnInTurn(list, w, h);
+      for (int threads : {1, 2, 5, 16}) {
+        setDrawingThreads(threads);
+        EXPECT_EQ(drawnAsList(list, w, h).pixels, reference.pixels)
+            << w << "x" << h << " frame " << n << ", " << threads << " threads";
+      }
+    }
+    EXPECT_GT(frame.backgroundCache.bytes(), 0u) << "the background repeats: it has a copy";
+  }
+}
+
+TEST(RasterizerPaths, AResampledCopyDrawsWhatTheScaledPictureDraws) {
+  const Image picture = noise(31, 19, 5);  // translucent: drawn over what is there
+  PictureCache cache;
+  struct Step {
+    Affine toTarget;
+    IntRect clip;
+    bool copied;  // whether a copy serves this draw
+  };
+  const Affine scale = Affine::scaling(2.35f, -1.6f);
+  const Step steps[] = {
+      {Affine::translation(3.25f, 40.75f) * scale, {}, false},  // first sight
+      {Affine::translation(3.25f, 40.75f) * scale, {}, true},   // repeated: copied
+      {Affine::translation(-8.75f, 45.75f) * scale, {5, 9, 30, 20}, true},  // whole pixels on, clipped
+      {Affine::translation(3.5f, 40.75f) * scale, {}, false},  // another phase: dropped
+      {Affine::translation(3.5f, 40.75f) * scale, {}, true},
+  };
+  for (const Step& s : steps) {
+    ImageDraw d;
+    d.source = &picture;
+    d.toTarget = s.toTarget;
+    d.clip = s.clip;
+    d.color = {0.9f, 1, 0.8f, 0.75f};
+    Image plain = noise(80, 50, 6);
+    Image cached = plain;
+    drawImage(plain, d);
+    d.cache = &cache;
+    drawImage(cached, d);
+    EXPECT_EQ(cached.pixels, plain.pixels) << s.toTarget.tx;
+    EXPECT_EQ(cache.bytes() > 0, s.copied) << s.toTarget.tx;
+  }
+  // Only the newest copy is kept: another picture's repeated draw drops this one.
+  PictureCache other;
+  ImageDraw d;
+  d.source = &picture;
+  d.toTarget = Affine::scaling(1.5f, 1.5f);
+  d.cache = &other;
+  Image target(60, 40);
+  for (int i = 0; i < 2; ++i) drawImage(target, d);
+  EXPECT_GT(other.bytes(), 0u);
+  EXPECT_EQ(cache.bytes(), 0u);
+}
