@@ -18,16 +18,16 @@ int64_t countScriptFrames(const Script& script, double frameSeconds) {
   }
 }
 
-Recording::Recording(std::unique_ptr<VideoRecorder> video, int64_t totalFrames)
+Recording::Recording(std::unique_ptr<VideoSink> video, int64_t totalFrames)
     : video_(std::move(video)), progress_(totalFrames, 1.0 / kFps) {}
 
 std::unique_ptr<Recording> Recording::start(const std::string& path, eng::Size size, const Script& script,
                                             std::string* error) {
-  VideoRecorder::Settings settings;
+  VideoSettings settings;
   settings.width = int(size.width);
   settings.height = int(size.height);
   settings.fps = kFps;
-  auto video = VideoRecorder::open(path, settings, error);
+  auto video = openVideo(path, settings, error);
   if (!video) return nullptr;
   return std::unique_ptr<Recording>(new Recording(std::move(video), countScriptFrames(script, 1.0 / kFps)));
 }

@@ -7,7 +7,7 @@
 
 #include "desktop/RecordProgress.h"
 #include "desktop/Script.h"
-#include "desktop/VideoRecorder.h"
+#include "desktop/VideoSink.h"
 #include "engine/base/Math.h"
 
 namespace eng {
@@ -30,8 +30,8 @@ class Recording {
   int64_t framesWritten() const { return video_->framesWritten(); }
 
  private:
-  Recording(std::unique_ptr<VideoRecorder> video, int64_t totalFrames);
-  std::unique_ptr<VideoRecorder> video_;
+  Recording(std::unique_ptr<VideoSink> video, int64_t totalFrames);
+  std::unique_ptr<VideoSink> video_;
   RecordProgress progress_;
   eng::Image frame_;
 };

@@ -1,4 +1,4 @@
-#include "desktop/VideoRecorder.h"
+#include "desktop/video/VideoRecorder.h"
 
 #include <algorithm>
 
@@ -146,3 +146,9 @@ bool VideoRecorder::finish() {
 }
 
 }  // namespace frontend
+
+// The module's one entry point, found by name when the module is loaded.
+extern "C" __attribute__((visibility("default"))) frontend::VideoSink* tarnwickOpenVideo(
+    const std::string& path, const frontend::VideoSettings& settings, std::string* error) {
+  return frontend::VideoRecorder::open(path, settings, error).release();
+}

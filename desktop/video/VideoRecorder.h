@@ -7,33 +7,25 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Image.h"
+#include "desktop/VideoSink.h"
 
 namespace frontend {
 
-class VideoRecorder {
+class VideoRecorder final : public VideoSink {
  public:
-  struct Settings {
-    int width = 1024, height = 768;  // rounded down to even numbers (the H.264 colour layout needs them)
-    int fps = 60;
-    const char* preset = "veryfast";  // the encoder's speed against size
-  };
+  using Settings = VideoSettings;
 
   // Creates the file and starts the video. Null and the reason in `error` when the file
   // cannot be written or no H.264 encoder is available.
   static std::unique_ptr<VideoRecorder> open(const std::string& path, const Settings& settings, std::string* error);
-  ~VideoRecorder();
+  ~VideoRecorder() override;
   VideoRecorder(const VideoRecorder&) = delete;
   VideoRecorder& operator=(const VideoRecorder&) = delete;
 
-  // Encodes one frame. False (and the reason in error()) once encoding or writing failed.
-  bool add(const eng::Image& frame);
-  // Flushes the encoder and closes the file; false and error() when that failed. Called by the
-  // destructor when not called before.
-  bool finish();
-
-  int64_t framesWritten() const { return frames_; }
-  const std::string& error() const { return error_; }
+  bool add(const eng::Image& frame) override;
+  bool finish() override;
+  int64_t framesWritten() const override { return frames_; }
+  const std::string& error() const override { return error_; }
 
  private:
   struct Codec;
