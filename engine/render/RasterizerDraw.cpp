@@ -92,8 +92,7 @@ void drawUnscaled(Image& target, const PreparedDraw& g, int rowLo, int rowHi) {
 void drawAxisAligned(Image& target, const PreparedDraw& g, int rowLo, int rowHi) {
   const int top = std::max(g.y0, rowLo), bottom = std::min(g.y1, rowHi);
   if (top >= bottom) return;
-  static thread_local std::vector<ColumnTap> taps;
-  taps.resize(size_t(g.x1 - g.x0));
+  std::vector<ColumnTap> taps(size_t(g.x1 - g.x0));
   for (int px = g.x0; px < g.x1; ++px) {
     ColumnTap& c = taps[size_t(px - g.x0)];
     tap(g.srcX + axisCoordinate(px - g.wholeX, g.phaseX, g.scaleX), g.tex.x0, g.tex.x1 - 1, c.x0,
