@@ -60,6 +60,14 @@ std::vector<Case> cases() {
        Affine::translation(20, 30) * Affine::rotation(-71) * Affine::scaling(1.6f, 1.6f),
        {3, 5, 14, 9}, {0.3f, 1, 0.5f, 0.8f}, {}, {5, 8, 40, 30}},
   };
+  // Glyph-narrow rows: every tail length of the vector kernels, plain, tinted and faded, by
+  // each blend with a kernel of its own.
+  const BlendFunc add{BlendFactor::One, BlendFactor::One},
+      erase{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha};
+  for (float w : {1.f, 2.f, 3.f, 5.f, 7.f, 9.f, 12.f, 15.f})
+    for (BlendFunc blend : {BlendFunc{}, add, erase})
+      for (Color4 colour : {Color4{}, tint, faded})
+        out.push_back({"narrow sub-rect", Affine::translation(6, 4), {2, 3, w, 11}, colour, blend, {}});
   // Every blend pair, on a scaled and tinted draw.
   for (int fs = 0; fs <= int(BlendFactor::SrcAlphaSaturate); ++fs)
     for (int fd = 0; fd <= int(BlendFactor::SrcAlphaSaturate); ++fd)
