@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/render/RasterizerKernels.h"
@@ -181,6 +182,8 @@ bool setUpAxisAligned(const Affine& t, PreparedDraw& g) {
   return true;
 }
 
+void copyRow(Pixel* dst, const Pixel* src, int n) { std::memcpy(dst, src, size_t(n) * sizeof(Pixel)); }
+
 bool blendKeepsOpaque(BlendFunc b) {
   return b == BlendFunc::normal() ||
          b == BlendFunc{BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha};
@@ -301,7 +304,8 @@ bool prepareDraw(const Image& target, const ImageDraw& draw, RasterPath path, Pr
                   isOpaque(*draw.cache, g.tex);
   if (g.path == DrawPath::AxisAligned && draw.cache) useResampledCopy(*draw.cache, g);
   if (g.blend == BlendFunc::normal()) {
-    if (g.mod.identity()) g.over = kernels().over;
+    // Opaque texels over anything are the texels: a row of them is a copy.
+    if (g.mod.identity()) g.over = g.opaqueCover && g.path == DrawPath::Unscaled ? copyRow : kernels().over;
     else g.modulateOver = kernels().modulateOver;
   }
   return true;
