@@ -72,7 +72,7 @@ bool rowSpan(const PreparedDraw& g, int py, int& lo, int& hi) {
 // a row a few ahead hides most of the wait for the target's memory. Rows of a few cache
 // lines (glyphs, small sprites) gain less than the asking costs.
 constexpr int kPrefetchRows = 3;
-constexpr int kMinPrefetchWidth = 64;
+constexpr int kMinPrefetchWidth = 16;
 inline void prefetchRow(Image& target, int py, int lo, int hi) {
   const Pixel* row = &target.at(0, py);
   for (int x = lo; x < hi; x += 16) __builtin_prefetch(row + x, 1);
