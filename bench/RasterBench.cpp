@@ -89,7 +89,9 @@ bool runSize(int width, int height, int reps, int allThreads) {
         {"ours, no caches", [&] { setDrawingThreads(1); drawList(plain, uncached); }, {}},
         {"ours, all threads", [&] { setDrawingThreads(allThreads); drawList(threaded, cached); }, {}},
     };
-    for (Renderer& r : renderers) r.draw();  // warm: caches made, threads started
+    // Warm: threads started, and drawn enough frames in a row for the resampled copies.
+    for (int i = 0; i < raster::kFramesBeforeCopy; ++i)
+      for (Renderer& r : renderers) r.draw();
     for (int rep = 0; rep < reps; ++rep)
       for (Renderer& r : renderers) r.ms.push_back(timeMs(r.draw));
     auto ratios = [&](const Renderer& r) {

@@ -1,8 +1,8 @@
 // Frame cost of each scene headless at 1024 x 768: one frame of update (input, timers,
 // actions) plus drawing into the framebuffer, the work the window front end adds presenting
 // to. Each scene's drawing alone at three window sizes, on one thread and on all. Also a
-// scripted walk through the shell, and the whole game's play-through script, both
-// without drawing.
+// scripted walk through the shell, and the whole game's play-through script without
+// drawing and drawing every frame.
 //
 // Run from the release preset: build/release/bench/scene_bench
 // (repetitions report the median of the per-repetition means).
@@ -136,17 +136,36 @@ void BM_ScriptedWalkThroughTheShell(benchmark::State& state) {
 }
 BENCHMARK(BM_ScriptedWalkThroughTheShell)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// All five chapters as the shipped script plays them (166 s of game time).
+// All five chapters as the shipped script plays them (166 s of game time), boot included,
+// as game seconds per wall second: headless without drawing (arg 0), and drawing every
+// frame at 1024 x 768 on one thread (1) and on all drawing threads (2).
 void BM_PlayThroughScript(benchmark::State& state) {
   std::ifstream file(TARNWICK_SOURCE_DIR "/tools/scripts/play-through.script");
   const frontend::Script script = frontend::parseScript(file);
+  const int mode = int(state.range(0));
+  eng::setDrawingThreads(mode == 1 ? 1 : 0);
+  double gameSeconds = 0, wallSeconds = 0;
   for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
     Booted game;
+    eng::Director& director = game.engine->director();
+    eng::Image frame(1024, 768);
+    int64_t frames = 0;
+    game.driver->setFrameObserver([&] {
+      ++frames;
+      if (mode != 0) director.render(frame);
+    });
     frontend::runScript(script, *game.driver, {});
+    game.driver->setFrameObserver(nullptr);
+    wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    gameSeconds += double(frames) * director.getAnimationInterval();
   }
   state.counters["commands"] = double(script.commands.size());
+  state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
+  state.SetLabel(mode == 0 ? "not drawing" : mode == 1 ? "drawing 1024x768, 1 thread" : "drawing 1024x768, all threads");
+  eng::setDrawingThreads(0);
 }
-BENCHMARK(BM_PlayThroughScript)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlayThroughScript)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

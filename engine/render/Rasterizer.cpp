@@ -31,6 +31,7 @@ BlendFunc BlendFunc::fromGl(int src, int dst) {
 void drawImage(Image& target, const ImageDraw& draw) { drawImage(target, draw, RasterPath::Auto); }
 
 void drawImage(Image& target, const ImageDraw& draw, RasterPath path) {
+  raster::beginCacheFrame();
   raster::PreparedDraw g;
   if (raster::prepareDraw(target, draw, path, g)) raster::drawRows(target, g, g.y0, g.y1);
 }

@@ -87,9 +87,8 @@ int bandCount(int height, int threads) { return std::clamp(threads * 3, 1, std::
 // Draws the commands [begin, end) of a list, all for `target`, in bands.
 void drawRun(Image& target, const std::vector<DrawCommand>& commands, size_t begin, size_t end) {
   if (begin == end || !raster::validImage(target)) return;
-  static thread_local std::vector<Step> reused;
-  std::vector<Step>& steps = reused;  // the workers must see this thread's list, not their own
-  steps.clear();
+  std::vector<Step> steps;
+  steps.reserve(end - begin);
   for (size_t i = begin; i < end; ++i) {
     Step s;
     if (prepare(target, commands[i], s)) steps.push_back(std::move(s));
@@ -100,12 +99,12 @@ void drawRun(Image& target, const std::vector<DrawCommand>& commands, size_t beg
   raster::runOnDrawingThreads(bands, [&](int band) {
     drawBand(target, steps, band * rows, std::min(target.height, (band + 1) * rows));
   });
-  steps.clear();  // lets go of resampled copies dropped meanwhile
 }
 
 }  // namespace
 
 void drawList(Image& frame, const DrawList& list) {
+  raster::beginCacheFrame();
   const std::vector<DrawCommand>& commands = list.commands();
   Image* target = &frame;
   size_t runStart = 0;

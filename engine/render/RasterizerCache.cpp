@@ -9,10 +9,34 @@ namespace eng {
 namespace raster {
 namespace {
 
-// The one resampled copy kept alive; draws in flight hold theirs too.
-std::shared_ptr<const ResampledCopy>& keptCopy() {
-  static std::shared_ptr<const ResampledCopy> kept;
-  return kept;
+// The one resampled copy kept alive between frames, and the frame it was last drawn in;
+// draws in flight hold theirs too. `newest` sees the copy while anything holds it.
+struct KeptCopy {
+  std::shared_ptr<const ResampledCopy> copy;
+  std::weak_ptr<const ResampledCopy> newest;
+  uint64_t lastUse = 0;
+};
+KeptCopy& kept() {
+  static KeptCopy k;
+  return k;
+}
+uint64_t& frameNumber() {
+  static uint64_t n = 0;
+  return n;
+}
+
+// How many frames in a row (counting this one) the picture has been drawn at `key`.
+int countFrame(PictureCache& cache, const ResampleKey& key) {
+  const uint64_t now = frameNumber();
+  if (cache.lastKey == key && cache.framesInARow > 0) {
+    if (cache.lastFrame != now)
+      cache.framesInARow = now - cache.lastFrame <= kFramesApart ? cache.framesInARow + 1 : 1;
+  } else {
+    cache.framesInARow = 1;
+  }
+  cache.lastKey = key;
+  cache.lastFrame = now;
+  return cache.framesInARow;
 }
 
 // A copy is worth its memory for a picture filling a large window, not beyond.
@@ -52,23 +76,32 @@ std::shared_ptr<const ResampledCopy> resample(const PreparedDraw& g, const Resam
 
 }  // namespace
 
-// An axis-aligned draw that repeats the picture's last one turns into an unscaled draw of
-// the copy: the copy's pixels are the samples the draw would take.
+void beginCacheFrame() {
+  KeptCopy& k = kept();
+  ++frameNumber();
+  if (k.copy && frameNumber() - k.lastUse > kFramesApart) k.copy.reset();
+}
+
+// An axis-aligned draw that the picture has kept drawing turns into an unscaled draw of the
+// copy: the copy's pixels are the samples the draw would take.
 void useResampledCopy(PictureCache& cache, PreparedDraw& g) {
   const ResampleKey key = keyOf(g);
+  KeptCopy& k = kept();
   std::shared_ptr<const ResampledCopy> current = cache.copy.lock();
-  if (!(current && current->key == key)) {
-    const bool repeated = cache.lastKey == key;
-    cache.lastKey = key;
-    if (current && keptCopy() == current) keptCopy().reset();
+  if (current && !(current->key == key)) {
+    if (k.copy == current) k.copy.reset();
     cache.copy.reset();
-    if (!repeated) return;
-    keptCopy().reset();  // before making the next, so that two never coexist here
+    current.reset();
+  }
+  if (!current) {
+    if (countFrame(cache, key) < kFramesBeforeCopy || !k.newest.expired()) return;
     current = resample(g, key);
     if (!current) return;
-    keptCopy() = current;
+    k.copy = current;
+    k.newest = current;
     cache.copy = current;
   }
+  if (k.copy == current) k.lastUse = frameNumber();
   const ResampledCopy& copy = *current;
   g.copy = current;
   g.path = DrawPath::Unscaled;
@@ -97,7 +130,7 @@ bool isOpaque(PictureCache& cache, const Texels& tex) {
 }  // namespace raster
 
 PictureCache::~PictureCache() {
-  if (auto mine = copy.lock(); mine && raster::keptCopy() == mine) raster::keptCopy().reset();
+  if (auto mine = copy.lock(); mine && raster::kept().copy == mine) raster::kept().copy.reset();
 }
 
 size_t PictureCache::bytes() const {

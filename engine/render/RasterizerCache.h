@@ -5,6 +5,7 @@
 // (in its texture), so that it goes when the picture goes; the picture must not change
 // while it has one.
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/render/Image.h"
@@ -28,10 +29,12 @@ struct PictureCache {
   PictureCache& operator=(PictureCache&&) = default;
   ~PictureCache();  // drops the copy
 
-  // The last axis-aligned scaled draw seen, and the copy made once it repeated. Only one
-  // copy is kept in the whole process (the newest), which bounds the memory they take:
-  // this one may have been dropped for another picture's.
+  // The last axis-aligned scaled draw seen, in how many frames in a row, and the copy made
+  // once that is enough. Only one copy exists in the whole process at a time, which bounds
+  // the memory they take: another picture may hold it.
   ResampleKey lastKey;
+  uint64_t lastFrame = 0;
+  int framesInARow = 0;
   std::weak_ptr<const raster::ResampledCopy> copy;
   // Whether texels [x0, x1) × [y0, y1) are all opaque, for the last rect asked about.
   int opaqueX0 = 0, opaqueY0 = 0, opaqueX1 = 0, opaqueY1 = 0;
@@ -41,6 +44,16 @@ struct PictureCache {
 };
 
 namespace raster {
+// A picture drawn at the same key in this many frames in a row gets a copy: a picture shown
+// for a moment, or drawn only now and then (a headless run's screenshots), is not worth one.
+constexpr int kFramesBeforeCopy = 3;
+// Frames at most this far apart still count as in a row, and the copy is dropped once it has
+// not been drawn for longer.
+constexpr uint64_t kFramesApart = 2;
+
+// Counts a frame (a list, or a lone draw); lets go of a copy no longer drawn.
+void beginCacheFrame();
+
 // A resampled picture: samples of columns k ∈ [k0, k0 + w) and rows j ∈ [j0, j0 + h) of the
 // draw, counted from the translation's whole pixel.
 struct ResampledCopy {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
+
+#include "engine/render/RasterizerKernels.h"
 
 namespace eng::raster {
 
@@ -65,13 +68,22 @@ bool rowSpan(const PreparedDraw& g, int py, int& lo, int& hi) {
   return lo < hi;
 }
 
-// Rows of a small draw lie a whole target row apart, which the hardware does not guess;
-// asking for a row a few ahead hides most of the wait for the target's memory.
+// Rows of a draw lie a whole target row apart, which the hardware does not guess; asking for
+// a row a few ahead hides most of the wait for the target's memory. Rows of a few cache
+// lines (glyphs, small sprites) gain less than the asking costs.
 constexpr int kPrefetchRows = 3;
+constexpr int kMinPrefetchWidth = 16;
 inline void prefetchRow(Image& target, int py, int lo, int hi) {
   const Pixel* row = &target.at(0, py);
   for (int x = lo; x < hi; x += 16) __builtin_prefetch(row + x, 1);
   __builtin_prefetch(row + hi - 1, 1);
+}
+
+// One row's samples into the target, through the kernel chosen for the draw.
+inline void blendRow(const PreparedDraw& g, Pixel* dst, const Pixel* src, int n, Pixel* buf) {
+  if (g.over) return g.over(dst, src, n);
+  if (g.modulateOver) return g.modulateOver(dst, src, n, g.mod);
+  modulateBlendSpan(dst, src, n, g.mod, g.blend, buf);
 }
 
 // (a) Unscaled, axis-aligned, integer translation: the source rows are the samples.
@@ -80,10 +92,12 @@ void drawUnscaled(Image& target, const PreparedDraw& g, int rowLo, int rowHi) {
   const int lo = g.x0, hi = g.x1;
   const int top = std::max(g.y0, rowLo), bottom = std::min(g.y1, rowHi);
   Pixel buf[kChunk];
-  for (int py = top; py < bottom; ++py) {
-    const Pixel* src = g.tex.pixels + ptrdiff_t(sy + py - g.ty) * g.tex.stride + (sx + lo - g.tx);
-    if (py + kPrefetchRows < bottom) prefetchRow(target, py + kPrefetchRows, lo, hi);
-    modulateBlendSpan(&target.at(0, py) + lo, src, hi - lo, g.mod, g.blend, buf);
+  const bool prefetch = hi - lo >= kMinPrefetchWidth;
+  const Pixel* src = g.tex.pixels + ptrdiff_t(sy + top - g.ty) * g.tex.stride + (sx + lo - g.tx);
+  Pixel* dst = &target.at(0, top) + lo;
+  for (int py = top; py < bottom; ++py, src += g.tex.stride, dst += target.width) {
+    if (prefetch && py + kPrefetchRows < bottom) prefetchRow(target, py + kPrefetchRows, lo, hi);
+    blendRow(g, dst, src, hi - lo, buf);
   }
 }
 
@@ -92,8 +106,7 @@ void drawUnscaled(Image& target, const PreparedDraw& g, int rowLo, int rowHi) {
 void drawAxisAligned(Image& target, const PreparedDraw& g, int rowLo, int rowHi) {
   const int top = std::max(g.y0, rowLo), bottom = std::min(g.y1, rowHi);
   if (top >= bottom) return;
-  static thread_local std::vector<ColumnTap> taps;
-  taps.resize(size_t(g.x1 - g.x0));
+  std::vector<ColumnTap> taps(size_t(g.x1 - g.x0));
   for (int px = g.x0; px < g.x1; ++px) {
     ColumnTap& c = taps[size_t(px - g.x0)];
     tap(g.srcX + axisCoordinate(px - g.wholeX, g.phaseX, g.scaleX), g.tex.x0, g.tex.x1 - 1, c.x0,
@@ -108,11 +121,12 @@ void drawAxisAligned(Image& target, const PreparedDraw& g, int rowLo, int rowHi)
     const Pixel* row0 = g.tex.pixels + ptrdiff_t(r0) * g.tex.stride;
     const Pixel* row1 = g.tex.pixels + ptrdiff_t(r1) * g.tex.stride;
     Pixel* dst = &target.at(0, py);
-    if (py + kPrefetchRows < bottom) prefetchRow(target, py + kPrefetchRows, g.x0, g.x1);
+    if (g.x1 - g.x0 >= kMinPrefetchWidth && py + kPrefetchRows < bottom)
+      prefetchRow(target, py + kPrefetchRows, g.x0, g.x1);
     for (int x = g.x0; x < g.x1; x += kChunk) {
       const int n = std::min(kChunk, g.x1 - x);
       fetchAxisAligned(buf, n, taps.data() + (x - g.x0), row0, row1, fy);
-      modulateBlendSpan(dst + x, buf, n, g.mod, g.blend, mod);
+      blendRow(g, dst + x, buf, n, mod);
     }
   }
 }
@@ -132,7 +146,7 @@ void drawAffine(Image& target, const PreparedDraw& g, int rowLo, int rowHi) {
       const FixedPoint start{toFixed(g.srcX + uAt(g, x, cy) - 0.5),
                              toFixed(g.srcY + vAt(g, x, cy) - 0.5)};
       fetchAffine(buf, n, g.tex, start, ds, dt);
-      modulateBlendSpan(dst + x, buf, n, g.mod, g.blend, mod);
+      blendRow(g, dst + x, buf, n, mod);
     }
   }
 }
@@ -167,6 +181,8 @@ bool setUpAxisAligned(const Affine& t, PreparedDraw& g) {
   g.y1 = std::min(g.y1, g.wholeY + jHi);
   return true;
 }
+
+void copyRow(Pixel* dst, const Pixel* src, int n) { std::memcpy(dst, src, size_t(n) * sizeof(Pixel)); }
 
 bool blendKeepsOpaque(BlendFunc b) {
   return b == BlendFunc::normal() ||
@@ -287,6 +303,11 @@ bool prepareDraw(const Image& target, const ImageDraw& draw, RasterPath path, Pr
                   int64_t(g.x1 - g.x0) * (g.y1 - g.y0) >= kMinCoverPixels && draw.cache &&
                   isOpaque(*draw.cache, g.tex);
   if (g.path == DrawPath::AxisAligned && draw.cache) useResampledCopy(*draw.cache, g);
+  if (g.blend == BlendFunc::normal()) {
+    // Opaque texels over anything are the texels: a row of them is a copy.
+    if (g.mod.identity()) g.over = g.opaqueCover && g.path == DrawPath::Unscaled ? copyRow : kernels().over;
+    else g.modulateOver = kernels().modulateOver;
+  }
   return true;
 }
 

@@ -33,6 +33,10 @@ struct PreparedDraw {
   Modulation mod;
   BlendFunc blend;
   bool opaqueCover = false;  // every pixel of the box is overwritten with an opaque one
+  // The normal blend's kernel, chosen once per draw: with the colour (modulateOver) or
+  // without (over); null for every other blend.
+  void (*over)(Pixel* dst, const Pixel* src, int n) = nullptr;
+  void (*modulateOver)(Pixel* dst, const Pixel* src, int n, const Modulation& m) = nullptr;
   std::shared_ptr<const ResampledCopy> copy;  // kept alive while the draw is pending
 };
 

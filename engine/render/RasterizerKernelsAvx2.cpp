@@ -21,6 +21,18 @@ TARNWICK_AVX2 inline void store(Pixel* p, __m256i v) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
+// The first n (< 8) lanes of a row's end: masked loads and stores touch no pixel past it, so a
+// short row is one pass through the vector formula instead of calls down to narrower ones.
+TARNWICK_AVX2 inline __m256i tailMask(int n) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+TARNWICK_AVX2 inline __m256i loadTail(const Pixel* p, __m256i mask) {
+  return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), mask);
+}
+TARNWICK_AVX2 inline void storeTail(Pixel* p, __m256i mask, __m256i v) {
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(p), mask, v);
+}
+
 TARNWICK_AVX2 inline __m256i div255x16(__m256i t) {
   t = _mm256_add_epi16(t, _mm256_set1_epi16(128));
   return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
@@ -62,36 +74,51 @@ TARNWICK_AVX2 inline __m256i multipliers(const Modulation& m) {
   return _mm256_set_epi16(a, b, g, r, a, b, g, r, a, b, g, r, a, b, g, r);
 }
 
+// s over d by the formula alone (what over8's shortcuts also give).
+TARNWICK_AVX2 inline __m256i overOf(__m256i s, __m256i d) {
+  return _mm256_adds_epu8(s, scaleByInverseAlpha(s, d));
+}
+
 TARNWICK_AVX2 void over(Pixel* dst, const Pixel* src, int n) {
   int i = 0;
   for (; i + 8 <= n; i += 8) over8(dst + i, load(src + i));
-  sse2Kernels()->over(dst + i, src + i, n - i);
+  if (i == n) return;
+  const __m256i mask = tailMask(n - i);
+  storeTail(dst + i, mask, overOf(loadTail(src + i, mask), loadTail(dst + i, mask)));
 }
 
 TARNWICK_AVX2 void add(Pixel* dst, const Pixel* src, int n) {
   int i = 0;
   for (; i + 8 <= n; i += 8) store(dst + i, _mm256_adds_epu8(load(src + i), load(dst + i)));
-  sse2Kernels()->add(dst + i, src + i, n - i);
+  if (i == n) return;
+  const __m256i mask = tailMask(n - i);
+  storeTail(dst + i, mask, _mm256_adds_epu8(loadTail(src + i, mask), loadTail(dst + i, mask)));
 }
 
 TARNWICK_AVX2 void erase(Pixel* dst, const Pixel* src, int n) {
   int i = 0;
   for (; i + 8 <= n; i += 8) store(dst + i, scaleByInverseAlpha(load(src + i), load(dst + i)));
-  sse2Kernels()->erase(dst + i, src + i, n - i);
+  if (i == n) return;
+  const __m256i mask = tailMask(n - i);
+  storeTail(dst + i, mask, scaleByInverseAlpha(loadTail(src + i, mask), loadTail(dst + i, mask)));
 }
 
 TARNWICK_AVX2 void modulate(Pixel* out, const Pixel* in, int n, const Modulation& m) {
   int i = 0;
   const __m256i mul = multipliers(m);
   for (; i + 8 <= n; i += 8) store(out + i, modulate8(load(in + i), mul));
-  sse2Kernels()->modulate(out + i, in + i, n - i, m);
+  if (i == n) return;
+  const __m256i mask = tailMask(n - i);
+  storeTail(out + i, mask, modulate8(loadTail(in + i, mask), mul));
 }
 
 TARNWICK_AVX2 void modulateOver(Pixel* dst, const Pixel* src, int n, const Modulation& m) {
   int i = 0;
   const __m256i mul = multipliers(m);
   for (; i + 8 <= n; i += 8) over8(dst + i, modulate8(load(src + i), mul));
-  sse2Kernels()->modulateOver(dst + i, src + i, n - i, m);
+  if (i == n) return;
+  const __m256i mask = tailMask(n - i);
+  storeTail(dst + i, mask, overOf(modulate8(loadTail(src + i, mask), mul), loadTail(dst + i, mask)));
 }
 
 // a × (256 − w) + b × w, rounded, per 16-bit lane.

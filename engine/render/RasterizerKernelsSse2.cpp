@@ -63,19 +63,19 @@ inline __m128i multipliers(const Modulation& m) {
 void over(Pixel* dst, const Pixel* src, int n) {
   int i = 0;
   for (; i + 4 <= n; i += 4) over4(dst + i, load(src + i));
-  scalarKernels().over(dst + i, src + i, n - i);
+  for (; i < n; ++i) dst[i] = overPixel(src[i], dst[i]);  // the last few, by the reference formula
 }
 
 void add(Pixel* dst, const Pixel* src, int n) {
   int i = 0;
   for (; i + 4 <= n; i += 4) store(dst + i, _mm_adds_epu8(load(src + i), load(dst + i)));
-  scalarKernels().add(dst + i, src + i, n - i);
+  for (; i < n; ++i) dst[i] = addPixel(src[i], dst[i]);  // the last few, by the reference formula
 }
 
 void erase(Pixel* dst, const Pixel* src, int n) {
   int i = 0;
   for (; i + 4 <= n; i += 4) store(dst + i, scaleByInverseAlpha(load(src + i), load(dst + i)));
-  scalarKernels().erase(dst + i, src + i, n - i);
+  for (; i < n; ++i) dst[i] = erasePixel(src[i], dst[i]);  // the last few, by the reference formula
 }
 
 void srcAlpha(Pixel* dst, const Pixel* src, int n, bool additive) {
@@ -97,21 +97,21 @@ void srcAlpha(Pixel* dst, const Pixel* src, int n, bool additive) {
     const __m128i v = _mm_packus_epi16(half[0], half[1]);
     store(dst + i, additive ? _mm_adds_epu8(dv, v) : v);
   }
-  scalarKernels().srcAlpha(dst + i, src + i, n - i, additive);
+  for (; i < n; ++i) dst[i] = srcAlphaPixel(src[i], dst[i], additive);
 }
 
 void modulate(Pixel* out, const Pixel* in, int n, const Modulation& m) {
   int i = 0;
   const __m128i mul = multipliers(m);
   for (; i + 4 <= n; i += 4) store(out + i, modulate4(load(in + i), mul));
-  scalarKernels().modulate(out + i, in + i, n - i, m);
+  for (; i < n; ++i) out[i] = modulatePixel(in[i], m);
 }
 
 void modulateOver(Pixel* dst, const Pixel* src, int n, const Modulation& m) {
   int i = 0;
   const __m128i mul = multipliers(m);
   for (; i + 4 <= n; i += 4) over4(dst + i, modulate4(load(src + i), mul));
-  scalarKernels().modulateOver(dst + i, src + i, n - i, m);
+  for (; i < n; ++i) dst[i] = overPixel(modulatePixel(src[i], m), dst[i]);
 }
 
 // Two pixels in 16-bit lanes: a × (256 − w) + b × w, rounded, per lane (w per pixel).

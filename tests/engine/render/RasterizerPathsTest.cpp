@@ -60,6 +60,14 @@ std::vector<Case> cases() {
        Affine::translation(20, 30) * Affine::rotation(-71) * Affine::scaling(1.6f, 1.6f),
        {3, 5, 14, 9}, {0.3f, 1, 0.5f, 0.8f}, {}, {5, 8, 40, 30}},
   };
+  // Glyph-narrow rows: every tail length of the vector kernels, plain, tinted and faded, by
+  // each blend with a kernel of its own.
+  const BlendFunc add{BlendFactor::One, BlendFactor::One},
+      erase{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha};
+  for (float w : {1.f, 2.f, 3.f, 5.f, 7.f, 9.f, 12.f, 15.f})
+    for (BlendFunc blend : {BlendFunc{}, add, erase})
+      for (Color4 colour : {Color4{}, tint, faded})
+        out.push_back({"narrow sub-rect", Affine::translation(6, 4), {2, 3, w, 11}, colour, blend, {}});
   // Every blend pair, on a scaled and tinted draw.
   for (int fs = 0; fs <= int(BlendFactor::SrcAlphaSaturate); ++fs)
     for (int fd = 0; fd <= int(BlendFactor::SrcAlphaSaturate); ++fd)
@@ -221,13 +229,20 @@ TEST(RasterizerPaths, AResampledCopyDrawsWhatTheScaledPictureDraws) {
     bool copied;  // whether a copy serves this draw
   };
   const Affine scale = Affine::scaling(2.35f, -1.6f);
+  const Affine at = Affine::translation(3.25f, 40.75f) * scale;
+  const Affine otherPhase = Affine::translation(3.5f, 40.75f) * scale;
+  static_assert(raster::kFramesBeforeCopy == 3, "the table counts three frames to a copy");
   const Step steps[] = {
-      {Affine::translation(3.25f, 40.75f) * scale, {}, false},  // first sight
-      {Affine::translation(3.25f, 40.75f) * scale, {}, true},   // repeated: copied
+      {at, {}, false},  // first sight
+      {at, {}, false},
+      {at, {}, true},   // drawn three frames in a row: copied
       {Affine::translation(-8.75f, 45.75f) * scale, {5, 9, 30, 20}, true},  // whole pixels on, clipped
-      {Affine::translation(3.5f, 40.75f) * scale, {}, false},  // another phase: dropped
-      {Affine::translation(3.5f, 40.75f) * scale, {}, true},
+      {otherPhase, {}, false},  // another phase: dropped
+      {otherPhase, {}, false},
+      {otherPhase, {}, true},
   };
+  Image unrelated(4, 4);
+  auto drawNothingMuch = [&] { drawImage(unrelated, {}); };  // a frame without the picture
   for (const Step& s : steps) {
     ImageDraw d;
     d.source = &picture;
@@ -242,14 +257,36 @@ TEST(RasterizerPaths, AResampledCopyDrawsWhatTheScaledPictureDraws) {
     EXPECT_EQ(cached.pixels, plain.pixels) << s.toTarget.tx;
     EXPECT_EQ(cache.bytes() > 0, s.copied) << s.toTarget.tx;
   }
-  // Only the newest copy is kept: another picture's repeated draw drops this one.
+
+  // One copy at a time: while this picture keeps drawing from its copy, another gets none;
+  // once it stops, its copy goes and the other's is made.
+  ImageDraw mine;
+  mine.source = &picture;
+  mine.toTarget = otherPhase;
+  mine.cache = &cache;
   PictureCache other;
-  ImageDraw d;
-  d.source = &picture;
-  d.toTarget = Affine::scaling(1.5f, 1.5f);
-  d.cache = &other;
+  ImageDraw theirs;
+  theirs.source = &picture;
+  theirs.toTarget = Affine::scaling(1.5f, 1.5f);
+  theirs.cache = &other;
   Image target(60, 40);
-  for (int i = 0; i < 2; ++i) drawImage(target, d);
+  for (int i = 0; i < 2 * raster::kFramesBeforeCopy; ++i) {
+    drawImage(target, theirs);
+    drawImage(target, mine);
+  }
+  EXPECT_GT(cache.bytes(), 0u);
+  EXPECT_EQ(other.bytes(), 0u);
+  for (uint64_t i = 0; i <= raster::kFramesApart; ++i) drawNothingMuch();
+  EXPECT_EQ(cache.bytes(), 0u) << "not drawn for a while: dropped";
+  for (int i = 0; i < raster::kFramesBeforeCopy; ++i) drawImage(target, theirs);
   EXPECT_GT(other.bytes(), 0u);
-  EXPECT_EQ(cache.bytes(), 0u);
+
+  // Drawn now and then, never in frames in a row (a headless run's screenshots): no copy.
+  PictureCache rare;
+  theirs.cache = &rare;
+  for (int i = 0; i < 4 * raster::kFramesBeforeCopy; ++i) {
+    drawImage(target, theirs);
+    for (uint64_t k = 0; k <= raster::kFramesApart; ++k) drawNothingMuch();
+  }
+  EXPECT_EQ(rare.bytes(), 0u);
 }
