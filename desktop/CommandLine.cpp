@@ -71,6 +71,13 @@ const OptionSpec kOptions[] = {
        if (r.ec == std::errc() && r.ptr == v.data() + v.size() && o.threads >= 1 && o.threads <= 256) return std::string();
        return "--threads needs a number from 1 to 256, e.g. --threads 4; got '" + v + "'";
      }},
+    {"--renderer", "software|gpu", "who draws: the CPU, or the GPU through OpenGL (default: gpu in a window, software headless)",
+     [](Options& o, const std::string& v) {
+       if (v == "software") o.renderer = Renderer::Software;
+       else if (v == "gpu") o.renderer = Renderer::Gpu;
+       else return "--renderer needs software or gpu, e.g. --renderer gpu; got '" + v + "'";
+       return std::string();
+     }},
     {"--help", nullptr, "print this help and exit",
      [](Options& o, const std::string&) { o.help = true; return std::string(); }},
     {"--version", nullptr, "print the version and exit",

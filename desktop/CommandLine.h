@@ -11,6 +11,10 @@
 
 namespace frontend {
 
+// Who draws: Default is the GPU in the window (software when no GL context can be made) and
+// software headless.
+enum class Renderer { Default, Software, Gpu };
+
 struct Options {
   bool headless = false;
   std::string script;  // "" none, "-" standard input
@@ -21,6 +25,7 @@ struct Options {
   uint64_t seed = 1;
   std::string record;  // "" no video; otherwise the MP4 file to write
   int threads = 0;     // drawing threads; 0 one per hardware thread
+  Renderer renderer = Renderer::Default;
   bool help = false;
   bool version = false;
 };

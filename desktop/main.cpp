@@ -23,7 +23,7 @@ namespace {
 
 // The front end the options ask for, or null (with a message) when it cannot be had.
 std::unique_ptr<frontend::FrontEnd> makeFrontEnd(const frontend::Options& options) {
-  if (options.headless) return std::make_unique<frontend::HeadlessFrontEnd>();
+  if (options.headless) return std::make_unique<frontend::HeadlessFrontEnd>(options.renderer);
 #ifdef TARNWICK_WITH_SDL
   std::string error;
   if (auto window = frontend::WindowFrontEnd::open(options.size, &error)) return window;

@@ -9,6 +9,10 @@
 #include "engine/base/Log.h"
 #include "engine/render/Png.h"
 
+#ifdef TARNWICK_HAVE_GL
+#include "engine/render/gl/GlRenderer.h"
+#endif
+
 namespace device {
 
 namespace {
@@ -54,6 +58,7 @@ DeviceGame::~DeviceGame() {
   driver_.reset();
   game::releaseApplication();
   engine_.reset();
+  gpu_.reset();  // after every picture; names left without a current context go with it
   host_.reset();
   eng::setTraceSink(previousSink_);
   eng::setLogEcho(true);
@@ -89,7 +94,35 @@ void DeviceGame::resize(int width, int height) {
 int DeviceGame::width() const { return int(engine_->director().getVisibleSize().width); }
 int DeviceGame::height() const { return int(engine_->director().getVisibleSize().height); }
 
-eng::Image DeviceGame::drawFrame() const { return driver_->screenshot(); }
+// Software, whoever presents: a host may copy frames without any GL context.
+eng::Image DeviceGame::drawFrame() const {
+  if (!gpu_) return driver_->screenshot();
+  engine_->setDrawBackend(nullptr);
+  eng::Image frame = driver_->screenshot();
+  engine_->setDrawBackend(gpu_.get());
+  return frame;
+}
+
+void DeviceGame::renderGl() {
+#ifdef TARNWICK_HAVE_GL
+  if (!gpu_ && !gpuRefused_) {
+    auto renderer = eng::gl::GlRenderer::createInCurrentContext(eng::gl::GlContext::loader());
+    gpuRefused_ = !renderer;
+    if (renderer) {
+      renderer->setFrameSize(width(), height());
+      gpu_ = std::move(renderer);
+      // From now on render textures and pictures that go away are the GPU's business too.
+      engine_->setDrawBackend(gpu_.get());
+    }
+  }
+  if (!gpu_) return;
+  static_cast<eng::gl::GlRenderer&>(*gpu_).setFrameSize(width(), height());
+  engine_->director().present(width(), height());
+#else
+  if (!gpuRefused_) eng::log("GL: this build has no GPU back end; renderGl draws nothing");
+  gpuRefused_ = true;
+#endif
+}
 
 bool DeviceGame::copyFrame(uint32_t* argb, size_t count) {
   if (!argb || count < size_t(width()) * size_t(height())) return false;

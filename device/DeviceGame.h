@@ -55,6 +55,12 @@ class DeviceGame {
   // from the top. False, writing nothing, when `count` is less than width × height.
   bool copyFrame(uint32_t* argb, size_t count);
 
+  // Draws the current frame with the GPU into the framebuffer bound in the calling thread's
+  // current GL context (the host's), GL entry points looked up through EGL. The back end is
+  // made on the first call; without a context, or in a build without the GPU back end, it
+  // logs once and draws nothing.
+  void renderGl();
+
   int width() const;
   int height() const;
 
@@ -69,6 +75,8 @@ class DeviceGame {
   std::unique_ptr<eng::Engine> engine_;
   std::unique_ptr<game::HostBridge> host_;
   std::unique_ptr<eng::HeadlessDriver> driver_;
+  std::unique_ptr<eng::DrawBackend> gpu_;
+  bool gpuRefused_ = false;
 };
 
 // Converts a premultiplied frame to straight-alpha ARGB ints, top row first.

@@ -86,6 +86,10 @@ JNIEXPORT jboolean JNICALL Java_org_tarnwick_game_GameLib_copyFrame(JNIEnv* env,
   return copied ? JNI_TRUE : JNI_FALSE;
 }
 
+JNIEXPORT void JNICALL Java_org_tarnwick_game_GameLib_renderGl(JNIEnv*, jclass) {
+  if (g_game) g_game->renderGl();
+}
+
 JNIEXPORT void JNICALL Java_org_tarnwick_game_GameLib_destroy(JNIEnv*, jclass) {
   delete g_game;
   g_game = nullptr;

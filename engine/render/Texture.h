@@ -10,6 +10,7 @@
 
 #include "engine/base/AssetPaths.h"
 #include "engine/base/Math.h"
+#include "engine/render/ActiveBackend.h"
 #include "engine/render/Image.h"
 #include "engine/render/RasterizerCache.h"
 
@@ -24,6 +25,9 @@ class Texture {
   // `decode` gives the pixels or, having logged why not, an empty picture; then the texture
   // shows as transparent.
   Texture(std::string name, int width, int height, std::function<Image()> decode);
+  ~Texture() { forgetPicture(image_); }  // a GPU copy goes with the picture
+  Texture(Texture&&) = default;
+  Texture& operator=(Texture&&) = default;
 
   std::string name;  // the asset name it was loaded from ("" for pictures made in code)
   mutable PictureCache rasterCache;  // what the rasterizer keeps about the picture

@@ -4,6 +4,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
+#include "engine/render/ActiveBackend.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/scene/RenderContext.h"
@@ -99,10 +100,9 @@ void Director::tick(double dt) {
   runSceneWork(work, dt);
 }
 
-void Director::render(Image& target) const {
-  // The scene records the frame, then it is drawn in one go (in bands, on the drawing threads).
-  static thread_local DrawList list;
-  list.reset();
+// The scene records the frame, then it is drawn in one go (by the software rasterizer in bands,
+// on the drawing threads, or by the GPU).
+void Director::record(DrawList& list, Image& target, int width, int height) const {
   list.clear({0, 0, 0, 1});
   const Scene* shown = running_.get();
   float black = 0;  // opacity of the fade overlay
@@ -117,10 +117,38 @@ void Director::render(Image& target) const {
   }
   if (shown) {
     RenderContext context{target, {}, &list};
-    shown->visit(context, flipY(float(target.height)));
+    shown->visit(context, flipY(float(height)));
   }
-  if (black > 0) list.fill({0, 0, target.width, target.height}, {0, 0, 0, std::clamp(black, 0.0f, 1.0f)});
-  drawList(target, list);
+  if (black > 0) list.fill({0, 0, width, height}, {0, 0, 0, std::clamp(black, 0.0f, 1.0f)});
+}
+
+void Director::render(Image& target) const {
+  static thread_local DrawList list;
+  list.reset();
+  DrawBackend* backend = activeBackend();
+  if (!backend) {
+    record(list, target, target.width, target.height);
+    drawList(target, list);
+  } else {
+    // The picture is a target of its own for the back end; it is made afresh for each frame
+    // by most callers, so its copy goes at once.
+    list.setTarget(&target);
+    record(list, target, target.width, target.height);
+    backend->execute(list);
+    backend->readBack(target);
+    backend->forget(target);
+  }
+  list.reset();
+}
+
+void Director::present(int width, int height) const {
+  DrawBackend* backend = activeBackend();
+  if (!backend) return;
+  static thread_local DrawList list;
+  static Image none;  // nodes draw through the list only
+  list.reset();
+  record(list, none, width, height);
+  backend->execute(list);
   list.reset();
 }
 

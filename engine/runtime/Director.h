@@ -23,6 +23,8 @@
 
 namespace eng {
 
+class DrawList;
+
 // The drawing surface as the host made it; only its title and size matter here.
 struct View {
   std::string title;
@@ -42,8 +44,12 @@ class Director {
 
   // One frame of `dt` seconds. While the frame loop is stopped only the clock moves.
   void tick(double dt);
-  // Draws what the screen shows now (the fade included) into `target`, cleared to black first.
+  // Draws what the screen shows now (the fade included) into `target`, cleared to black first,
+  // with the active back end (ActiveBackend.h); the pixels are in memory when it returns.
   void render(Image& target) const;
+  // Draws the same into the frame the active back end presents, `width` × `height` pixels (a
+  // window's or a host's framebuffer). Nothing without an active back end.
+  void present(int width, int height) const;
 
   void queueTouch(TouchPhase phase, int id, Vec2 location) { input_.push_back({false, phase, id, location, {}}); }
   void queueKeyRelease(KeyCode key) { input_.push_back({true, {}, 0, {}, key}); }
@@ -81,6 +87,7 @@ class Director {
   void runSceneWork(std::vector<Node::Work>& work, double dt);
   void advanceTransition(double dt);
   void started(const Scene& scene) const;
+  void record(DrawList& list, Image& target, int width, int height) const;
 
   Size visibleSize_;
   std::unique_ptr<Scene> running_;

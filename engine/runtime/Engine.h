@@ -10,6 +10,7 @@
 #include "engine/base/AssetPaths.h"
 #include "engine/base/KeyValueStore.h"
 #include "engine/base/Random.h"
+#include "engine/render/ActiveBackend.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Director.h"
@@ -39,10 +40,20 @@ class Engine {
   // The writable data directory, ending with a separator.
   const std::string& writablePath() const { return writablePath_; }
 
+  // Draws every frame and render texture with `backend` from now on (nullptr: the software
+  // rasterizer). The back end must outlive the engine or be replaced before it goes.
+  void setDrawBackend(DrawBackend* backend) { backend_.set(backend); }
+
   // The name of the settings file inside the data directory.
   static constexpr const char* kSettingsFile = "settings.txt";
 
  private:
+  // First, so that pictures destroyed with the members below still reach the back end.
+  struct BackendHook {
+    ~BackendHook() { setActiveBackend(nullptr); }
+    void set(DrawBackend* backend) { setActiveBackend(backend); }
+  };
+  BackendHook backend_;
   AssetPaths assets_;
   TextureCache textures_;
   FontCache fonts_;

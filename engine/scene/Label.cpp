@@ -1,5 +1,6 @@
 #include "engine/scene/Label.h"
 
+#include "engine/render/ActiveBackend.h"
 #include "engine/scene/RenderContext.h"
 
 namespace eng {
@@ -20,6 +21,8 @@ void Label::setAlignment(TextAlign align) {
   align_ = align;
   rerender();
 }
+
+Label::~Label() { forgetPicture(rendered_); }
 
 void Label::rerender() {
   rendered_ = font_ ? font_->render(text_, size_, align_) : Image{};

@@ -14,6 +14,7 @@ namespace eng {
 class Label : public Node {
  public:
   Label(std::shared_ptr<Font> font, float size, std::string text, TextAlign align = TextAlign::Left);
+  ~Label() override;
 
   // `size` is the font size in points.
   static std::unique_ptr<Label> create(FontCache& fonts, std::string_view fontName, float size,

@@ -1,6 +1,7 @@
 #include "engine/scene/RenderTexture.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/ActiveBackend.h"
 #include "engine/render/Png.h"
 #include "engine/scene/RenderContext.h"
 
@@ -11,15 +12,29 @@ RenderTexture::RenderTexture(int width, int height) : image_(width, height, 0) {
   setContentSize({float(image_.width), float(image_.height)});
 }
 
-void RenderTexture::clear(Color4 color) { clearImage(image_, color); }
+RenderTexture::~RenderTexture() { forgetPicture(image_); }
+
+// Both go through a list, so that whichever back end draws the frame also draws the picture.
+void RenderTexture::clear(Color4 color) {
+  DrawList list;
+  list.setTarget(&image_);
+  list.clear(color);
+  executeList(image_, list);
+}
 
 void RenderTexture::drawNode(const Node& node) {
   if (image_.empty()) return;
-  RenderContext context{image_, {}};
+  DrawList list;
+  list.setTarget(&image_);
+  RenderContext context{image_, {}, &list};
   node.visit(context, flipY(float(image_.height)));
+  executeList(image_, list);
 }
 
+void RenderTexture::readBack() const { readBackPicture(image_); }
+
 bool RenderTexture::saveToFile(const std::string& path) const {
+  readBack();
   std::string error;
   if (writePng(path, image_, &error)) return true;
   log("RENDERTEXTURE: cannot save %s: %s", path.c_str(), error.c_str());

@@ -14,6 +14,7 @@ class RenderTexture : public Node {
  public:
   // `width` × `height` pixels, fully transparent.
   RenderTexture(int width, int height);
+  ~RenderTexture() override;
   static std::unique_ptr<RenderTexture> create(int width, int height) {
     return std::make_unique<RenderTexture>(width, height);
   }
@@ -28,13 +29,17 @@ class RenderTexture : public Node {
   // Writes the picture to `path` (a full file path) as PNG with alpha; false (logged) on error.
   bool saveToFile(const std::string& path) const;
 
+  // The pixels as last read back: what is drawn may live with the back end until saveToFile
+  // or readBack.
   const Image& image() const { return image_; }
   Image& image() { return image_; }
+  void readBack() const;
 
   void draw(RenderContext& context, const Affine& nodeToTarget) const override;
 
  private:
-  Image image_;
+  // Mutable so that a const save can bring the pixels back from the back end.
+  mutable Image image_;
 };
 
 }  // namespace eng

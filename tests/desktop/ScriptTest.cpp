@@ -64,7 +64,7 @@ TEST(CommandLine, ReadsEveryOptionAndRefusesWrongOnes) {
 TEST(CommandLine, HelpHasALinePerOptionAndVersionTheProjectVersion) {
   const std::string help = frontend::helpText();
   for (const char* flag : {"--headless", "--script", "--assets", "--data", "--size", "--trace", "--seed", "--record", "--threads",
-                           "--help", "--version"})
+                           "--renderer", "--help", "--version"})
     EXPECT_NE(help.find(std::string("\n  ") + flag + " "), std::string::npos) << flag;
   EXPECT_EQ(frontend::versionText(), "tarnwick " TARNWICK_VERSION "\n");
 }
@@ -73,4 +73,16 @@ TEST(CommandLine, ThreadsTakesACountOfOneOrMore) {
   EXPECT_EQ(parseCommandLine({}).options.threads, 0);  // one per hardware thread
   EXPECT_EQ(parseCommandLine({"--threads", "3"}).options.threads, 3);
   for (const char* bad : {"0", "-2", "many", "1000"}) EXPECT_TRUE(parseCommandLine({"--threads", bad}).error) << bad;
+}
+
+TEST(CommandLine, RendererIsSoftwareOrGpu) {
+  using frontend::Renderer;
+  EXPECT_EQ(parseCommandLine({}).options.renderer, Renderer::Default);
+  EXPECT_EQ(parseCommandLine({"--renderer", "software"}).options.renderer, Renderer::Software);
+  EXPECT_EQ(parseCommandLine({"--renderer", "gpu"}).options.renderer, Renderer::Gpu);
+  for (const char* bad : {"GPU", "vulkan", "soft"}) {
+    const auto parsed = parseCommandLine({"--renderer", bad});
+    ASSERT_TRUE(parsed.error) << bad;
+    EXPECT_NE(parsed.error->find("software or gpu"), std::string::npos) << *parsed.error;
+  }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -216,6 +217,17 @@ std::unique_ptr<GlRenderer> GlRenderer::create(ProcLoader loader, GlFlavor flavo
     return nullptr;
   }
   return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(state)));
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::createInCurrentContext(ProcLoader loader) {
+  auto getString = loader ? reinterpret_cast<PFNGLGETSTRINGPROC>(loader("glGetString")) : nullptr;
+  const GLubyte* version = getString ? getString(GL_VERSION) : nullptr;
+  if (!version) {
+    log("GL: no current context to draw with");
+    return nullptr;
+  }
+  const bool es = std::string_view(reinterpret_cast<const char*>(version)).starts_with("OpenGL ES");
+  return create(loader, es ? GlFlavor::Es2 : GlFlavor::Desktop21);
 }
 
 GlRenderer::GlRenderer(std::unique_ptr<State> state) : state_(std::move(state)) {}

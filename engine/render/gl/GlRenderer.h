@@ -27,6 +27,9 @@ class GlRenderer : public DrawBackend {
   // Loads the GL functions through `loader` and builds the shaders in the current context;
   // nullptr (logged) when that fails.
   static std::unique_ptr<GlRenderer> create(ProcLoader loader, GlFlavor flavor);
+  // The same in a context someone else made current (a host's), telling ES from desktop GL by
+  // its version string.
+  static std::unique_ptr<GlRenderer> createInCurrentContext(ProcLoader loader);
   ~GlRenderer() override;
 
   void setFrameSize(int width, int height);

@@ -41,6 +41,12 @@ public final class GameLib {
      */
     public static native boolean copyFrame(int[] pixels);
 
+    /**
+     * Draws the current frame with the GPU into the framebuffer bound in the calling thread's
+     * current OpenGL ES (or desktop GL) context; draws nothing without one.
+     */
+    public static native void renderGl();
+
     /** Ends the game and frees everything; create may follow. */
     public static native void destroy();
 }
