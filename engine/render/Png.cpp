@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "engine/base/Log.h"
 
@@ -29,6 +30,8 @@ void onError(png_structp png, png_const_charp message) {
 }
 
 void onWarning(png_structp, png_const_charp) {}
+
+constexpr const char* kTooManyPixels = "too many pixels";
 
 struct MemoryReader {
   const uint8_t* data;
@@ -61,15 +64,10 @@ uint8_t unpremultiply(uint32_t c, uint32_t a) {
 // Reads the header and sets up every transform that turns any colour type and bit depth
 // into 8-bit RGBA. Returns false (with `why`) for a picture we refuse. Runs under the
 // caller's setjmp, so it owns no C++ objects.
-bool readHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height,
-                const char** why) {
-  png_read_info(png, info);
+bool setUpTransforms(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height,
+                     const char** why) {
   int bitDepth = 0, colorType = 0;
-  png_get_IHDR(png, info, width, height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
-  if (*width == 0 || *height == 0 || *width > kMaxSide || *height > kMaxSide) {
-    *why = "picture size out of range";
-    return false;
-  }
+  png_get_IHDR(png, info, nullptr, nullptr, &bitDepth, &colorType, nullptr, nullptr, nullptr);
   if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
   if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
   if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
@@ -79,29 +77,70 @@ bool readHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32
   png_set_filler(png, 0xff, PNG_FILLER_AFTER);  // no-op when alpha is already there
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
-  if (png_get_rowbytes(png, info) != size_t(*width) * 4) {
+  if (png_get_rowbytes(png, info) != size_t(width) * 4) {
     *why = "unsupported pixel layout";
     return false;
   }
   return true;
 }
 
-// The setjmp regions live in these two functions, which own no C++ objects: whatever the
-// jump skips is libpng's own C frames, and the caller's objects are reached by pointer.
+// The setjmp regions live in these functions, which own no C++ objects: whatever the jump
+// skips is libpng's own C frames, and the caller's objects are reached by pointer. The pixel
+// buffer is allocated between the two, once the header has passed every check.
 enum class Outcome { Ok, LibpngError, Refused };
 
-Outcome readPixels(png_structp png, png_infop info, Image* image, std::vector<png_bytep>* rows,
+Outcome readHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height,
                    const char** refusal) {
   if (setjmp(png_jmpbuf(png))) return Outcome::LibpngError;
-  png_uint_32 width = 0, height = 0;
-  if (!readHeader(png, info, &width, &height, refusal)) return Outcome::Refused;
-  *image = Image(int(width), int(height));
-  rows->resize(height);
-  for (png_uint_32 y = 0; y < height; ++y)
-    (*rows)[y] = reinterpret_cast<png_bytep>(image->pixels.data() + size_t(y) * width);
-  png_read_image(png, rows->data());
+  png_read_info(png, info);
+  *width = png_get_image_width(png, info);
+  *height = png_get_image_height(png, info);
+  if (*width == 0 || *height == 0 || *width > kMaxSide || *height > kMaxSide) {
+    *refusal = "picture size out of range";
+    return Outcome::Refused;
+  }
+  if (uint64_t(*width) * *height > kMaxPicturePixels) {
+    *refusal = kTooManyPixels;
+    return Outcome::Refused;
+  }
+  return setUpTransforms(png, info, *width, *height, refusal) ? Outcome::Ok : Outcome::Refused;
+}
+
+// Rows are decoded straight into `pixels`, whose capacity is reserved but untouched: a forged
+// header over a short stream costs only the rows the stream really holds. Interlaced pictures
+// revisit every row on each pass, so they are handed the whole (already sized) buffer.
+Outcome readRows(png_structp png, png_infop info, std::vector<Pixel>* pixels, png_bytepp rows,
+                 png_uint_32 width, png_uint_32 height) {
+  if (setjmp(png_jmpbuf(png))) return Outcome::LibpngError;
+  if (rows) {
+    png_read_image(png, rows);
+  } else {
+    for (png_uint_32 y = 0; y < height; ++y) {
+      pixels->resize(pixels->size() + width);  // within the reservation: never reallocates
+      png_read_row(png, reinterpret_cast<png_bytep>(pixels->data() + size_t(y) * width), nullptr);
+    }
+  }
   png_read_end(png, nullptr);
   return Outcome::Ok;
+}
+
+// Decodes the pixels after a header that passed; throws std::bad_alloc only before any row
+// is read (the setjmp regions never see an exception).
+Outcome readPixels(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, Image* image) {
+  std::vector<png_bytep> rows;
+  const size_t count = size_t(width) * height;
+  const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+  if (interlaced) {
+    image->pixels.resize(count);
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+      rows[y] = reinterpret_cast<png_bytep>(image->pixels.data() + size_t(y) * width);
+  } else {
+    image->pixels.reserve(count);
+  }
+  const Outcome outcome = readRows(png, info, &image->pixels, interlaced ? rows.data() : nullptr, width, height);
+  if (outcome == Outcome::Ok) image->width = int(width), image->height = int(height);
+  return outcome;
 }
 
 bool writeRows(png_structp png, png_infop info, const Image* image, png_bytepp rows,
@@ -138,11 +177,20 @@ Image decodePng(const uint8_t* data, size_t size, std::string* error) {
   png_set_read_fn(png, &reader, readFromMemory);
 
   Image image;
-  std::vector<png_bytep> rows;
+  png_uint_32 width = 0, height = 0;
   const char* refusal = "";
-  const Outcome outcome = readPixels(png, info, &image, &rows, &refusal);
+  Outcome outcome = readHeader(png, info, &width, &height, &refusal);
+  try {
+    if (outcome == Outcome::Ok) outcome = readPixels(png, info, width, height, &image);
+  } catch (const std::bad_alloc&) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return fail("out of memory for " + std::to_string(width) + "x" + std::to_string(height) + " pixels");
+  }
   png_destroy_read_struct(&png, &info, nullptr);
   if (outcome == Outcome::LibpngError) return fail(errors.message);
+  if (outcome == Outcome::Refused && refusal == kTooManyPixels)
+    return fail("picture is " + std::to_string(width) + "x" + std::to_string(height) + ", more than the " +
+                std::to_string(kMaxPicturePixels) + " pixels a picture may have");
   if (outcome == Outcome::Refused) return fail(refusal);
 
   for (Pixel& p : image.pixels) {

@@ -36,7 +36,8 @@ class Engine {
   KeyValueStore& store() { return *store_; }
   Director& director() { return *director_; }
   Random& random() { return random_; }
-  // The writable data directory, ending with a separator.
+  // The writable data directory, ending with a separator; "" when it could not be made (the
+  // run then saves nothing).
   const std::string& writablePath() const { return writablePath_; }
 
   // The name of the settings file inside the data directory.

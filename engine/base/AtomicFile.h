@@ -1,0 +1,23 @@
+#pragma once
+// Durable whole-file replacement and kept-aside copies, for small files that must never be
+// seen half-written (the settings file).
+
+#include <functional>
+#include <string>
+
+namespace eng {
+
+// Replaces `path` with `contents`: a temporary file of a name no other writer uses, written,
+// synced and closed (each step checked), renamed over `path`, and the directory synced so the
+// rename itself survives a power cut. On failure returns false with the step and reason in
+// `error`, and `path` is untouched. `beforeRename`, if set, runs just before the rename;
+// returning false stops there as if the process had died (the temporary file stays, `error`
+// is empty).
+bool replaceFileAtomically(const std::string& path, const std::string& contents, std::string& error,
+                           const std::function<bool()>& beforeRename = {});
+
+// Links `path` under the first free name of `path + suffix`, `path + suffix + "-2"`, … so that
+// an earlier copy is never overwritten. Returns the name used, or "" (with `error`).
+std::string keepCopyAside(const std::string& path, const std::string& suffix, std::string& error);
+
+}  // namespace eng
