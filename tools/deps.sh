@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libpixman-1-dev libmp3lame-dev fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  clang libclang-rt-14-dev python3
 )
 
 missing=()
