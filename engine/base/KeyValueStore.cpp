@@ -35,7 +35,7 @@ enum class ReadResult { Read, Absent, Unreadable };
 
 ReadResult readWholeFile(const std::string& path, std::string& out) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? ReadResult::Absent : ReadResult::Unreadable;
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Absent : ReadResult::Unreadable;
   char buffer[4096];
   ReadResult result = ReadResult::Read;
   for (;;) {

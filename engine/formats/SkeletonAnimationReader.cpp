@@ -101,7 +101,8 @@ bool SkeletonReader::readBoneTimelines(AnimationData& animation, const Json& bon
     const int bone = boneIndex(boneName);
     if (bone < 0) return f_.fail("is not a bone of the skeleton");
     if (!timelines.is_object()) return f_.fail("is not an object");
-    for (const auto& [kind, keys] : timelines.items()) {
+    for (const auto& [name, keys] : timelines.items()) {
+      const std::string& kind = name;  // a lambda below captures it; a structured binding it may not
       f_.setContext(context + boneName + "' " + kind);
       CurveTimeline timeline;
       timeline.target = bone;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "engine/base/KeyValueStore.h"
 #include "platform/GameGlobals.h"
@@ -48,12 +50,14 @@ TEST(Monkey, RandomPlayNeverCrashesAndNeverLosesProgress) {
   const long perLaunch = std::max(1L, std::min(total, 20000L));
   Progress best{4, 5};
   long done = 0;
+  std::set<std::string> scenes;
   for (uint64_t launch = 1; done < total; ++launch) {
     auto game = std::make_unique<GameHarness>(data.path());
     ASSERT_TRUE(stored(game->engine().store()) >= best) << "lost on disk before launch " << launch;
     Monkey monkey(*game, launch);
     for (long i = 0; i < perLaunch && done < total; ++i, ++done) {
       monkey.step();
+      scenes.insert(game->sceneName());
       const Progress now = stored(game->engine().store());
       ASSERT_TRUE(now >= best) << "progress went down at event " << done << ": " << now.level << "/" << now.current;
       best = now;
@@ -61,5 +65,8 @@ TEST(Monkey, RandomPlayNeverCrashesAndNeverLosesProgress) {
     }
   }
   RecordProperty("events", std::to_string(done));
-  std::printf("monkey: %ld events, progress %d/%d\n", done, best.level, best.current);
+  std::string seen;
+  for (const std::string& s : scenes) seen += " " + s;
+  std::printf("monkey: %ld events, progress %d/%d, scenes:%s\n", done, best.level, best.current, seen.c_str());
+  if (total >= 100000) EXPECT_GE(scenes.size(), 8u) << "not every scene was reached:" << seen;
 }

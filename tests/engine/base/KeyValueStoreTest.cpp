@@ -15,6 +15,30 @@ using engtest::TempDir;
 
 namespace {
 
+// Run in a forked child. As root every file is readable, so it gives up root first to meet a
+// real EACCES; the store must then stay in memory and write nothing.
+bool openUnreadableAsAnotherUser(const std::string& path) {
+  if (::geteuid() == 0 && ::setresuid(65534, 65534, 65534) != 0) return false;
+  CapturedTrace local;
+  KeyValueStore store(path);
+  store.setInteger("Level", 0);
+  const bool flushed = store.flush();
+  return store.isMemoryOnly() && !flushed && store.getInteger("Level") == 0 && local.logs().size() == 1 &&
+         local.of("store").empty();
+}
+
+// Run in a forked child: the file-size limit makes the write fail part-way, a real disk fault.
+bool flushBeyondTheFileSizeLimit(const std::string& path) {
+  ::signal(SIGXFSZ, SIG_IGN);
+  const rlimit small{8, 8};
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  CapturedTrace local;
+  KeyValueStore store(path);
+  store.setInteger("level", 2);
+  return !store.flush() && local.of("store").empty() && local.logs().size() == 1 &&
+         local.logs()[0].find("cannot write") != std::string::npos;
+}
+
 class KeyValueStoreTest : public ::testing::Test {
  protected:
   TempDir dir;
@@ -156,24 +180,12 @@ TEST_F(KeyValueStoreTest, EachDamagedCopyGetsANameOfItsOwn) {
   EXPECT_EQ(engtest::readFile(path + ".damaged-3"), "third damage");
 }
 
-// As root every file is readable, so the child gives up root first to meet a real EACCES.
 TEST_F(KeyValueStoreTest, AFileThatCannotBeReadIsNeverOverwritten) {
   const std::string progress = "tarnwick-settings 1\ni Level 5\nend\n";
   engtest::writeFile(path, progress);
   std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
   std::filesystem::permissions(path, std::filesystem::perms::none);
-  EXPECT_EXIT(
-      {
-        if (::geteuid() == 0 && ::setresuid(65534, 65534, 65534) != 0) ::_exit(3);
-        CapturedTrace local;
-        KeyValueStore store(path);
-        store.setInteger("Level", 0);
-        const bool flushed = store.flush();
-        const bool ok = store.isMemoryOnly() && !flushed && store.getInteger("Level") == 0 &&
-                        local.logs().size() == 1 && local.of("store").empty();
-        ::_exit(ok ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(::_exit(openUnreadableAsAnotherUser(path) ? 0 : 1), ::testing::ExitedWithCode(0), "");
   std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   EXPECT_EQ(engtest::readFile(path), progress);
   EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
@@ -202,7 +214,6 @@ TEST_F(KeyValueStoreTest, ConcurrentFlushesNeverShareATemporaryFile) {
   EXPECT_TRUE(trace.logs().empty());
 }
 
-// A real disk fault: the file-size limit makes the write fail part-way.
 TEST_F(KeyValueStoreTest, AWriteThatFailsIsReportedAndNothingIsTraced) {
   {
     KeyValueStore store(path);
@@ -210,19 +221,7 @@ TEST_F(KeyValueStoreTest, AWriteThatFailsIsReportedAndNothingIsTraced) {
     ASSERT_TRUE(store.flush());
   }
   const std::string before = engtest::readFile(path);
-  EXPECT_EXIT(
-      {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit small{8, 8};
-        ::setrlimit(RLIMIT_FSIZE, &small);
-        CapturedTrace local;
-        KeyValueStore store(path);
-        store.setInteger("level", 2);
-        const bool ok = !store.flush() && local.of("store").empty() && local.logs().size() == 1 &&
-                        local.logs()[0].find("cannot write") != std::string::npos;
-        ::_exit(ok ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(::_exit(flushBeyondTheFileSizeLimit(path) ? 0 : 1), ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(engtest::readFile(path), before);
   size_t entries = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;

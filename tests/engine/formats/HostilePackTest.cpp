@@ -30,7 +30,7 @@ class HostilePack : public ::testing::Test {
 
 std::string atlasNaming(const std::string& page, int pages) {
   std::string text;
-  for (int i = 0; i < pages; ++i) text += page + "\n\nregion" + std::to_string(i) + "\n  bounds: 0,0,8,8\n\n";
+  for (int i = 0; i < pages; ++i) text += page + "\nregion" + std::to_string(i) + "\n  bounds: 0,0,8,8\n\n";
   return text;
 }
 
