@@ -3,7 +3,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -80,6 +83,20 @@ bool replaceFileAtomically(const std::string& path, const std::string& contents,
     return false;
   }
   return syncDirectory(directoryOf(path), error);
+}
+
+void removeStaleTemporaries(const std::string& path) {
+  const std::string directory = directoryOf(path);
+  const std::string prefix = path.substr(path.find_last_of('/') + 1) + ".tmp-";
+  DIR* dir = ::opendir(directory.c_str());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+    if (pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)) ::unlink((directory + "/" + name).c_str());
+  }
+  ::closedir(dir);
 }
 
 std::string keepCopyAside(const std::string& path, const std::string& suffix, std::string& error) {

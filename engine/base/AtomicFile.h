@@ -16,6 +16,10 @@ namespace eng {
 bool replaceFileAtomically(const std::string& path, const std::string& contents, std::string& error,
                            const std::function<bool()>& beforeRename = {});
 
+// Removes the temporary files that replaceFileAtomically left for `path` in processes that
+// died mid-write (their process id no longer runs). Another live writer's file is left alone.
+void removeStaleTemporaries(const std::string& path);
+
 // Links `path` under the first free name of `path + suffix`, `path + suffix + "-2"`, … so that
 // an earlier copy is never overwritten. Returns the name used, or "" (with `error`).
 std::string keepCopyAside(const std::string& path, const std::string& suffix, std::string& error);

@@ -66,6 +66,7 @@ void KeyValueStore::load() {
     memoryOnly_ = true;
     return;
   }
+  removeStaleTemporaries(path_);
   std::string contents;
   switch (readWholeFile(path_, contents)) {
     case ReadResult::Absent: return;  // no file yet: every key reads unset

@@ -191,13 +191,19 @@ TEST_F(KeyValueStoreTest, AFileThatCannotBeReadIsNeverOverwritten) {
   EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
 }
 
-// A leftover entry under the old fixed temporary name does not stop any save.
+// A leftover entry under the old fixed temporary name does not stop any save; a temporary
+// file of a process that died mid-write is cleared away, a live writer's is not.
 TEST_F(KeyValueStoreTest, AStaleTemporaryEntryDoesNotStopSaving) {
   std::filesystem::create_directory(path + ".tmp");
+  const std::string dead = path + ".tmp-2147483646-1", live = path + ".tmp-" + std::to_string(::getpid()) + "-999";
+  engtest::writeFile(dead, "half");
+  engtest::writeFile(live, "half");
   KeyValueStore store(path);
   store.setInteger("level", 3);
   EXPECT_TRUE(store.flush());
   EXPECT_EQ(KeyValueStore(path).getInteger("level"), 3);
+  EXPECT_FALSE(std::filesystem::exists(dead));
+  EXPECT_TRUE(std::filesystem::exists(live));
 }
 
 // Two stores on one file (two running copies) flushing at the same moment both succeed and
