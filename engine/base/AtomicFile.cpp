@@ -99,14 +99,42 @@ void removeStaleTemporaries(const std::string& path) {
   ::closedir(dir);
 }
 
+namespace {
+// For file systems without hard links: the bytes copied into a file that did not exist.
+bool copyToNewFile(const std::string& from, const std::string& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (out < 0) {
+    const int openErrno = errno;
+    ::close(in);
+    errno = openErrno;
+    return false;
+  }
+  std::string bytes;
+  char buffer[4096];
+  ssize_t n = 0;
+  while ((n = ::read(in, buffer, sizeof buffer)) > 0) bytes.append(buffer, size_t(n));
+  const bool ok = n == 0 && writeAll(out, bytes) && ::fsync(out) == 0;
+  ::close(in);
+  if (::close(out) != 0 || !ok) {
+    ::unlink(to.c_str());
+    errno = EIO;
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
 std::string keepCopyAside(const std::string& path, const std::string& suffix, std::string& error) {
   for (int n = 1; n <= 1000; ++n) {
     const std::string aside = path + suffix + (n == 1 ? "" : "-" + std::to_string(n));
     if (::link(path.c_str(), aside.c_str()) == 0) return aside;
-    if (errno != EEXIST) {
-      fail(error, "keep a copy of", path);
-      return {};
-    }
+    if (errno == EEXIST) continue;
+    if (copyToNewFile(path, aside)) return aside;
+    if (errno == EEXIST) continue;
+    fail(error, "keep a copy of", path);
+    return {};
   }
   error = "cannot keep a copy of " + path + ": too many copies kept already";
   return {};
