@@ -21,8 +21,8 @@ bool replaceFileAtomically(const std::string& path, const std::string& contents,
 void removeStaleTemporaries(const std::string& path);
 
 // Links (or, where the file system has no hard links, copies) `path` under the first free name
-// of `path + suffix`, `path + suffix + "-2"`, … so that
-// an earlier copy is never overwritten. Returns the name used, or "" (with `error`).
+// of `path + suffix`, `path + suffix + "-2"`, … so that an earlier copy is never overwritten.
+// Returns the name used, or "" (with `error`).
 std::string keepCopyAside(const std::string& path, const std::string& suffix, std::string& error);
 
 }  // namespace eng
