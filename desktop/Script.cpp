@@ -6,12 +6,16 @@
 namespace frontend {
 namespace {
 
-// A finite number and nothing else.
+// Nothing a script means lies beyond this: it keeps every number a finite float, far from
+// where coordinates turn into infinities inside the engine.
+constexpr double kLargestNumber = 1e6;
+
+// A finite number within ±kLargestNumber and nothing else.
 bool parseNumber(const std::string& word, double& out) {
   if (word.empty()) return false;
   std::istringstream in(word);
   in >> out;
-  return in && in.peek() == std::char_traits<char>::eof() && std::isfinite(out);
+  return in && in.peek() == std::char_traits<char>::eof() && std::isfinite(out) && std::fabs(out) <= kLargestNumber;
 }
 
 struct LineParser {
@@ -26,7 +30,7 @@ struct LineParser {
   }
   bool number(size_t i, double& out) {
     if (parseNumber(words[i], out)) return true;
-    problem = "'" + words[i] + "' is not a number";
+    problem = "'" + words[i] + "' is not a number between -1000000 and 1000000";
     return false;
   }
   bool point(size_t i, eng::Vec2& out) {

@@ -14,9 +14,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # What only the tests and their extra builds need (--tests): a virtual display, the Java VM
-# that drives the device library, the web build's compiler and browser.
+# that drives the device library, clang for the fuzzers, the web build's compiler and browser.
 test_packages=(
   xvfb xauth default-jdk-headless
+  clang libclang-rt-14-dev python3
   emscripten chromium dpkg-dev
 )
 if [ "${1:-}" = "--tests" ]; then

@@ -65,6 +65,14 @@ bool AssetPaths::reportOnce(std::string_view what, std::string_view name) const 
   return false;
 }
 
+void AssetPaths::rememberFailed(std::string_view kind, std::string_view name) const {
+  failed_.insert(std::string(kind) + '\n' + std::string(name));
+}
+
+bool AssetPaths::failedBefore(std::string_view kind, std::string_view name) const {
+  return failed_.count(std::string(kind) + '\n' + std::string(name)) > 0;
+}
+
 std::string AssetPaths::siblingName(std::string_view base, std::string_view name) {
   const size_t slash = base.find_last_of('/');
   if (slash == std::string_view::npos) return std::string(name);

@@ -30,6 +30,11 @@ class AssetPaths {
   // Logs "what: name" once per (what, name) pair; returns false for convenience.
   bool reportOnce(std::string_view what, std::string_view name) const;
 
+  // Whole-asset loaders (skeletons, atlases, particle files) remember a file that failed,
+  // so that it is read and logged once, not on every use. `kind` keeps kinds apart.
+  void rememberFailed(std::string_view kind, std::string_view name) const;
+  bool failedBefore(std::string_view kind, std::string_view name) const;
+
   // Joins a directory part of `base` (e.g. a particle file's folder) with `name`, then checks
   // the result as an asset name. Used for files that name other files relative to themselves.
   static std::string siblingName(std::string_view base, std::string_view name);
@@ -40,6 +45,7 @@ class AssetPaths {
  private:
   std::string root_;
   mutable std::set<std::string> reported_;
+  mutable std::set<std::string, std::less<>> failed_;
 };
 
 }  // namespace eng

@@ -21,8 +21,15 @@ std::string prepareDataDirectory(const std::string& path) {
   for (size_t i = 1; i < dir.size(); ++i) {
     if (dir[i] != '/') continue;
     const std::string part = dir.substr(0, i);
+    struct stat st {};
     if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
-      log("FILEIO: cannot create data directory %s: %s", part.c_str(), std::strerror(errno));
+      log("FILEIO: cannot create data directory %s: %s; nothing is saved this run", part.c_str(),
+          std::strerror(errno));
+      return {};
+    }
+    if (::stat(part.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+      log("FILEIO: cannot create data directory %s: %s; nothing is saved this run", part.c_str(),
+          "a file of that name is in the way");
       return {};
     }
   }

@@ -9,7 +9,8 @@ namespace eng {
 std::string defaultDataDirectory();
 
 // Creates `path` and its parents if missing. Returns the path with a trailing separator,
-// or an empty string (logged) if it cannot be created.
+// or an empty string (logged once) if it cannot be created: the run then keeps its settings in
+// memory and saves no files, rather than writing them somewhere else.
 std::string prepareDataDirectory(const std::string& path);
 
 }  // namespace eng

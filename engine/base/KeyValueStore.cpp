@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <sstream>
 #include <unistd.h>
 
+#include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
 
 namespace eng {
@@ -31,18 +31,30 @@ bool acceptableKey(const std::string& key) {
   return false;
 }
 
-bool writeAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
+enum class ReadResult { Read, Absent, Unreadable };
+
+ReadResult readWholeFile(const std::string& path, std::string& out) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Absent : ReadResult::Unreadable;
+  char buffer[4096];
+  ReadResult result = ReadResult::Read;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || out.size() > (size_t(1) << 20)) {  // a settings file is a few lines
+      if (n >= 0) errno = EFBIG;
+      result = ReadResult::Unreadable;
+      break;
     }
-    done += static_cast<size_t>(n);
+    if (n == 0) break;
+    out.append(buffer, size_t(n));
   }
-  return true;
+  const int readErrno = errno;
+  ::close(fd);
+  errno = readErrno;
+  return result;
 }
+
 }  // namespace
 
 KeyValueStore::KeyValueStore(std::string filePath) : path_(std::move(filePath)) { load(); }
@@ -50,34 +62,70 @@ KeyValueStore::KeyValueStore(std::string filePath) : path_(std::move(filePath)) 
 // Format: a header line, then one "b KEY 0|1" or "i KEY N" per key, then "end". The end line
 // tells a complete file from a truncated one.
 void KeyValueStore::load() {
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return;  // no file yet: every key reads unset
-  std::string line;
-  if (!std::getline(in, line) || line != kHeader) return setAside("unknown header");
-  std::map<std::string, Value> read;
-  bool ended = false;
-  while (std::getline(in, line)) {
-    if (line == "end") { ended = true; break; }
-    std::istringstream fields(line);
-    std::string kind, key, value, extra;
-    if (!(fields >> kind >> key >> value) || (fields >> extra)) return setAside("malformed line");
-    int n = 0;
-    if (!parseInt(value, n)) return setAside("malformed value");
-    if (kind == "b" && (n == 0 || n == 1)) read[key] = (n == 1);
-    else if (kind == "i") read[key] = n;
-    else return setAside("unknown kind");
+  if (path_.empty()) {
+    memoryOnly_ = true;
+    return;
   }
-  if (!ended) return setAside("truncated file");
-  values_ = std::move(read);
+  removeStaleTemporaries(path_);
+  std::string contents;
+  switch (readWholeFile(path_, contents)) {
+    case ReadResult::Absent: return;  // no file yet: every key reads unset
+    case ReadResult::Read: return salvage(contents);
+    case ReadResult::Unreadable:
+      memoryOnly_ = true;
+      log("STORE: cannot read settings file %s: %s; leaving it as it is, settings are kept in memory only",
+          path_.c_str(), std::strerror(errno));
+      return;
+  }
 }
 
+// Reads every complete, well-formed line; anything else marks the file damaged. A line counts
+// as complete when its line break (or the end line after it) was written: a truncated last
+// line may hold a cut-off number.
+void KeyValueStore::salvage(const std::string& contents) {
+  const char* damage = nullptr;
+  bool ended = false;
+  size_t start = 0;
+  for (int lineNumber = 0; start < contents.size() && !ended; ++lineNumber) {
+    const size_t newline = contents.find('\n', start);
+    std::string line = contents.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
+    start = newline == std::string::npos ? contents.size() : newline + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (lineNumber == 0) {
+      if (line != kHeader) return setAside("unknown header");
+      continue;
+    }
+    if (line == "end") { ended = true; break; }
+    if (newline == std::string::npos) { damage = "truncated line"; break; }
+    std::istringstream fields(line);
+    std::string kind, key, value, extra;
+    int n = 0;
+    if (!(fields >> kind >> key >> value) || (fields >> extra) || !parseInt(value, n)) damage = "malformed line";
+    else if (kind == "b" && (n == 0 || n == 1)) values_[key] = (n == 1);
+    else if (kind == "i") values_[key] = n;
+    else damage = "malformed line";
+  }
+  if (contents.empty()) return setAside("empty file");
+  if (!damage && !ended) damage = "no end line";
+  if (damage) setAside(damage);
+}
+
+// Keeps a copy of the damaged file under a name of its own, then replaces the file with what
+// was saved from it (or removes it when nothing was). Without a copy the file is not touched.
 void KeyValueStore::setAside(const char* reason) {
-  const std::string aside = path_ + ".damaged";
-  if (std::rename(path_.c_str(), aside.c_str()) == 0)
-    log("STORE: damaged settings file %s (%s), kept as %s; starting empty", path_.c_str(), reason, aside.c_str());
-  else
-    log("STORE: damaged settings file %s (%s); starting empty", path_.c_str(), reason);
-  values_.clear();
+  std::string error;
+  const std::string aside = keepCopyAside(path_, ".damaged", error);
+  if (aside.empty()) {
+    memoryOnly_ = true;
+    log("STORE: damaged settings file %s (%s); %s, so it is left as it is and settings are kept in memory only",
+        path_.c_str(), reason, error.c_str());
+    return;
+  }
+  log("STORE: damaged settings file %s (%s), kept as %s; %zu entries saved from it", path_.c_str(), reason,
+      aside.c_str(), values_.size());
+  if (values_.empty()) ::unlink(path_.c_str());
+  else if (!replaceFileAtomically(path_, serialise(), error))
+    log("STORE: cannot rewrite %s: %s", path_.c_str(), error.c_str());
 }
 
 bool KeyValueStore::getBool(const std::string& key, bool fallback) const {
@@ -117,23 +165,13 @@ std::string KeyValueStore::serialise() const {
 
 bool KeyValueStore::flush() {
   if (pending_.empty()) return true;
-  const std::string tmp = path_ + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    log("STORE: cannot write %s: %s", tmp.c_str(), std::strerror(errno));
+  if (memoryOnly_) {
+    pending_.clear();  // nothing will be written, so nothing is waiting
     return false;
   }
-  const bool written = writeAll(fd, serialise()) && ::fsync(fd) == 0;
-  ::close(fd);
-  if (!written) {
-    log("STORE: cannot write %s: %s", tmp.c_str(), std::strerror(errno));
-    std::remove(tmp.c_str());
-    return false;
-  }
-  if (beforeReplace && !beforeReplace()) return false;
-  if (std::rename(tmp.c_str(), path_.c_str()) != 0) {
-    log("STORE: cannot replace %s: %s", path_.c_str(), std::strerror(errno));
-    std::remove(tmp.c_str());
+  std::string error;
+  if (!replaceFileAtomically(path_, serialise(), error, beforeReplace)) {
+    if (!error.empty()) log("STORE: cannot write %s: %s", path_.c_str(), error.c_str());
     return false;
   }
   // Each write is reported with the value it wrote, not the key's latest value.

@@ -34,10 +34,26 @@ void trace(std::string_view channel, std::string_view text) {
 
 void setLogEcho(bool on) { g_echo = on; }
 
+std::string escapeControlCharacters(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else if (c < 0x20) out += formatString("\\x%02X", c);
+    else out += ch;
+  }
+  return out;
+}
+
 void log(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string line = vformat(format, args);
+  // Logged text may hold a file's name or content: escaped, it stays one line and one event.
+  const std::string line = escapeControlCharacters(vformat(format, args));
   va_end(args);
   if (g_echo) std::fprintf(stderr, "%s\n", line.c_str());
   trace("log", line);

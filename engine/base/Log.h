@@ -28,7 +28,10 @@ void trace(std::string_view channel, std::string_view text);
 // so that the two do not interleave).
 void setLogEcho(bool on);
 
+// A log line is escaped before it is written: "\n", "\r", "\t", "\\" and other bytes
+// below 0x20 as "\xNN", so that one line is always one event.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string escapeControlCharacters(std::string_view text);
 std::string formatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // A number in its shortest form, as %g prints it: 0.3, 0, 1.

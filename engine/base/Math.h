@@ -39,12 +39,18 @@ struct Rect {
   constexpr float maxY() const { return origin.y + size.height; }
   constexpr float midX() const { return origin.x + size.width / 2; }
   constexpr float midY() const { return origin.y + size.height / 2; }
-  // Edges count as inside, as a tap on a button's border is a hit.
+  // Edges count as inside, as a tap on a button's border is a hit. A box or point with a
+  // non-finite edge (an infinite or NaN coordinate) never matches anything.
   constexpr bool containsPoint(Vec2 p) const {
-    return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
+    return isFinite() && p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
   }
   constexpr bool intersectsRect(const Rect& o) const {
-    return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());
+    return isFinite() && o.isFinite() && maxX() >= o.minX() && o.maxX() >= minX() && maxY() >= o.minY() &&
+           o.maxY() >= minY();
+  }
+  // x - x is 0 for every finite x and NaN otherwise; unlike std::isfinite it is constexpr.
+  constexpr bool isFinite() const {
+    return minX() - minX() == 0 && maxX() - maxX() == 0 && minY() - minY() == 0 && maxY() - maxY() == 0;
   }
   constexpr bool operator==(const Rect&) const = default;
 };

@@ -137,13 +137,16 @@ Image decodeEmbedded(const std::string& text, std::string& why) {
 
 std::shared_ptr<const Image> loadFileTexture(const ParticleConfig& c, std::string_view plistName,
                                              const AssetPaths& assets) {
-  const auto bytes = assets.readBytes(AssetPaths::siblingName(plistName, c.textureFileName));
-  if (!bytes) return nullptr;  // logged by readBytes
+  const std::string name = AssetPaths::siblingName(plistName, c.textureFileName);
+  if (assets.failedBefore("particle texture", name)) return nullptr;
+  const auto bytes = assets.readBytes(name);
+  if (!bytes) return assets.rememberFailed("particle texture", name), nullptr;  // logged by readBytes
   std::string why;
   auto image = std::make_shared<const Image>(decodePng(*bytes, &why));
   if (image->empty()) {
     log("PARTICLE: %.*s: texture '%s' does not decode: %s", int(plistName.size()), plistName.data(),
         c.textureFileName.c_str(), why.c_str());
+    assets.rememberFailed("particle texture", name);
     return nullptr;
   }
   return image;
@@ -177,6 +180,7 @@ std::shared_ptr<const ParticleConfig> emptyConfig() {
   return c;
 }
 
+// Null when the file is unusable (logged here).
 std::shared_ptr<const ParticleConfig> parseOrThrow(std::string_view xml, std::string_view plistName,
                                                    const AssetPaths* assets) {
   std::string error;
@@ -194,25 +198,40 @@ std::shared_ptr<const ParticleConfig> parseOrThrow(std::string_view xml, std::st
     }
   }
   log("PARTICLE: %.*s: %s", int(plistName.size()), plistName.data(), error.c_str());
-  return emptyConfig();
+  return nullptr;
+}
+
+std::shared_ptr<const ParticleConfig> parseOrNull(std::string_view xml, std::string_view plistName,
+                                                  const AssetPaths* assets) {
+  try {
+    return parseOrThrow(xml, plistName, assets);
+  } catch (const std::exception& e) {  // only allocation failure is expected here
+    log("PARTICLE: %.*s: %s", int(plistName.size()), plistName.data(), e.what());
+    return nullptr;
+  }
 }
 
 }  // namespace
 
 std::shared_ptr<const ParticleConfig> ParticleConfig::parse(std::string_view xml, std::string_view plistName,
                                                             const AssetPaths* assets) {
-  try {
-    return parseOrThrow(xml, plistName, assets);
-  } catch (const std::exception& e) {  // only allocation failure is expected here
-    log("PARTICLE: %.*s: %s", int(plistName.size()), plistName.data(), e.what());
-    return emptyConfig();
-  }
+  auto config = parseOrNull(xml, plistName, assets);
+  return config ? config : emptyConfig();
 }
 
 std::shared_ptr<const ParticleConfig> ParticleConfig::load(const AssetPaths& assets, std::string_view plistName) {
-  const auto bytes = assets.readBytes(plistName);
-  if (!bytes) return emptyConfig();
-  return parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), plistName, &assets);
+  if (assets.failedBefore("particles", plistName)) return emptyConfig();
+  std::shared_ptr<const ParticleConfig> config;
+  try {
+    if (const auto bytes = assets.readBytes(plistName))
+      config = parseOrNull(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                           plistName, &assets);
+  } catch (const std::bad_alloc&) {
+    log("PARTICLE: %.*s: out of memory", int(plistName.size()), plistName.data());
+  }
+  if (config) return config;
+  assets.rememberFailed("particles", plistName);
+  return emptyConfig();
 }
 
 }  // namespace eng

@@ -67,6 +67,7 @@ bool SkeletonReader::readAnimations(const Json& root) {
   f_.setContext("animations");
   const Json* animations = f_.object(root, "animations");
   if (!f_.ok()) return false;
+  if (animations && !withinCap(animations->size(), kMaxAnimations, "animations")) return false;
   if (animations)
     for (const auto& [name, body] : animations->items())
       if (!readAnimation(name, body)) return false;
@@ -97,10 +98,11 @@ bool SkeletonReader::readBoneTimelines(AnimationData& animation, const Json& bon
   const std::string context = "animation '" + animation.name + "', bone '";
   for (const auto& [boneName, timelines] : bones.items()) {
     f_.setContext(context + boneName + "'");
-    const int bone = out_.findBone(boneName);
+    const int bone = boneIndex(boneName);
     if (bone < 0) return f_.fail("is not a bone of the skeleton");
     if (!timelines.is_object()) return f_.fail("is not an object");
-    for (const auto& [kind, keys] : timelines.items()) {
+    for (const auto& [name, keys] : timelines.items()) {
+      const std::string& kind = name;  // a lambda below captures it; a structured binding it may not
       f_.setContext(context + boneName + "' " + kind);
       CurveTimeline timeline;
       timeline.target = bone;
@@ -130,7 +132,7 @@ bool SkeletonReader::readSlotTimelines(AnimationData& animation, const Json& slo
   const std::string context = "animation '" + animation.name + "', slot '";
   for (const auto& [slotName, timelines] : slots.items()) {
     f_.setContext(context + slotName + "'");
-    const int slot = out_.findSlot(slotName);
+    const int slot = slotIndex(slotName);
     if (slot < 0) return f_.fail("is not a slot of the skeleton");
     if (!timelines.is_object()) return f_.fail("is not an object");
     for (const auto& [kind, keys] : timelines.items()) {
@@ -175,6 +177,7 @@ bool SkeletonReader::readKeyTime(const Json& key, std::vector<float>& times) {
   const float time = f_.number(key, "time", 0);
   if (!f_.ok()) return false;
   if (time < 0 || (!times.empty() && time < times.back())) return f_.fail("has key times that go backwards");
+  if (!withinCap(++keyCount_, kMaxKeys, "animation keys")) return false;
   times.push_back(time);
   return true;
 }
@@ -234,7 +237,6 @@ bool SkeletonReader::readAbsoluteCurve(CurveTimeline& timeline, size_t k, const 
 
 bool SkeletonReader::readAttachmentTimeline(AnimationData& animation, int slot, const Json& keys) {
   if (!keys.is_array()) return f_.fail("is not an array of keys");
-  const SlotData& data = out_.slots[size_t(slot)];
   AttachmentTimeline timeline;
   timeline.slot = slot;
   for (const Json& key : keys) {
@@ -242,7 +244,7 @@ bool SkeletonReader::readAttachmentTimeline(AnimationData& animation, int slot, 
     if (!readKeyTime(key, timeline.times)) return false;
     const std::string name = f_.text(key, "name");  // null or missing: no attachment
     if (!f_.ok()) return false;
-    const int index = name.empty() ? -1 : data.findAttachment(name);
+    const int index = name.empty() ? -1 : attachmentIndex(slot, name);
     if (!name.empty() && index < 0) note("attachment keys naming attachments outside the default skin", name);
     timeline.attachments.push_back(index);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <new>
 
 #include "engine/base/AssetPaths.h"
 #include "engine/base/Log.h"
@@ -94,11 +95,23 @@ std::shared_ptr<const SkeletonData> SkeletonData::parse(std::string_view json, s
 
 std::shared_ptr<const SkeletonData> SkeletonData::load(const AssetPaths& assets, std::string_view jsonName,
                                                        std::string_view atlasName, float scale) {
-  auto atlas = TextureAtlas::load(assets, atlasName);
-  const auto bytes = assets.readBytes(jsonName);
-  if (!bytes) return emptySkeleton(jsonName, atlas);
-  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  return parse(text, std::move(atlas), scale, jsonName);
+  if (assets.failedBefore("skeleton", jsonName)) return emptySkeleton(jsonName, nullptr);
+  std::shared_ptr<const SkeletonData> data;
+  try {
+    auto atlas = TextureAtlas::load(assets, atlasName);
+    const auto bytes = assets.readBytes(jsonName);
+    if (!bytes) {
+      data = emptySkeleton(jsonName, atlas);
+    } else {
+      const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+      data = parse(text, std::move(atlas), scale, jsonName);
+    }
+  } catch (const std::bad_alloc&) {
+    log("SKELETON: %.*s: out of memory", int(jsonName.size()), jsonName.data());
+    data = emptySkeleton(jsonName, nullptr);
+  }
+  if (data->empty()) assets.rememberFailed("skeleton", jsonName);
+  return data;
 }
 
 }  // namespace eng

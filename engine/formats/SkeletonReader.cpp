@@ -80,6 +80,7 @@ bool SkeletonReader::readBones(const Json& root) {
   const Json* bones = f_.array(root, "bones");
   if (!f_.ok()) return false;
   if (!bones || bones->empty()) return f_.fail("there are no bones");
+  if (!withinCap(bones->size(), kMaxBones, "bones")) return false;
   for (const Json& bone : *bones)
     if (!readBone(bone)) return false;
   return true;
@@ -94,9 +95,9 @@ bool SkeletonReader::readBone(const Json& bone) {
   if (!f_.ok()) return false;
   if (b.name.empty()) return f_.fail("has no name");
   f_.setContext(quoted("bone", b.name));
-  if (out_.findBone(b.name) >= 0) return f_.fail("is listed twice");
+  if (boneIndex(b.name) >= 0) return f_.fail("is listed twice");
   const std::string parent = f_.text(bone, "parent");
-  if (!parent.empty() && (b.parent = out_.findBone(parent)) < 0)
+  if (!parent.empty() && (b.parent = boneIndex(parent)) < 0)
     return f_.fail(quoted("unknown parent", parent) + " (parents come first)");
   b.length = f_.number(bone, "length", 0) * scale_;
   b.setup = {f_.number(bone, "x", 0) * scale_, f_.number(bone, "y", 0) * scale_, f_.number(bone, "rotation", 0),
@@ -106,6 +107,7 @@ bool SkeletonReader::readBone(const Json& bone) {
   if (!f_.ok()) return false;
   if (const auto mode = inheritFromName(inherit)) b.inherit = *mode;
   else note("unknown bone transform modes, read as normal", inherit);
+  bones_.emplace(b.name, int(out_.bones.size()));
   out_.bones.push_back(std::move(b));
   return true;
 }
@@ -114,6 +116,7 @@ bool SkeletonReader::readSlots(const Json& root) {
   f_.setContext("slots");
   const Json* slots = f_.array(root, "slots");
   if (!f_.ok()) return false;
+  if (slots && !withinCap(slots->size(), kMaxSlots, "slots")) return false;
   if (slots)
     for (const Json& slot : *slots)
       if (!readSlot(slot)) return false;
@@ -129,9 +132,9 @@ bool SkeletonReader::readSlot(const Json& slot) {
   if (!f_.ok()) return false;
   if (s.name.empty()) return f_.fail("has no name");
   f_.setContext(quoted("slot", s.name));
-  if (out_.findSlot(s.name) >= 0) return f_.fail("is listed twice");
+  if (slotIndex(s.name) >= 0) return f_.fail("is listed twice");
   const std::string bone = f_.text(slot, "bone");
-  if ((s.bone = out_.findBone(bone)) < 0) return f_.ok() ? f_.fail(quoted("unknown bone", bone)) : false;
+  if ((s.bone = boneIndex(bone)) < 0) return f_.ok() ? f_.fail(quoted("unknown bone", bone)) : false;
   s.color = f_.color(slot, "color", {});
   const std::string blend = f_.text(slot, "blend", "normal");
   setupNames_.push_back(f_.text(slot, "attachment"));
@@ -139,6 +142,8 @@ bool SkeletonReader::readSlot(const Json& slot) {
   if (const auto mode = blendFromName(blend)) s.blend = *mode;
   else note("unknown slot blend modes, drawn normal", blend);
   if (JsonFields::member(slot, "dark")) note("two-colour tints (dark), ignored");
+  slots_.emplace(s.name, int(out_.slots.size()));
+  attachments_.emplace_back();
   out_.slots.push_back(std::move(s));
   return true;
 }
@@ -171,16 +176,19 @@ bool SkeletonReader::readSkin(const std::string& name, const Json& attachments) 
   f_.setContext("skin 'default'");
   if (!attachments.is_object()) return f_.fail("is not an object");
   for (const auto& [slotName, entries] : attachments.items()) {
-    const int slot = out_.findSlot(slotName);
+    const int slot = slotIndex(slotName);
     if (slot < 0) return f_.fail(quoted("unknown slot", slotName));
     if (!entries.is_object()) return f_.fail(quoted("slot", slotName) + " is not an object");
+    attachmentCount_ += entries.size();
+    if (!withinCap(attachmentCount_, kMaxAttachments, "attachments")) return false;
     for (const auto& [key, value] : entries.items())
-      if (!readAttachment(out_.slots[size_t(slot)], key, value)) return false;
+      if (!readAttachment(slot, key, value)) return false;
   }
   return true;
 }
 
-bool SkeletonReader::readAttachment(SlotData& slot, const std::string& key, const Json& value) {
+bool SkeletonReader::readAttachment(int slotIndex, const std::string& key, const Json& value) {
+  SlotData& slot = out_.slots[size_t(slotIndex)];
   f_.setContext("attachment '" + slot.name + "/" + key + "'");
   if (!value.is_object()) return f_.fail("is not an object");
   AttachmentData a;
@@ -205,7 +213,8 @@ bool SkeletonReader::readAttachment(SlotData& slot, const std::string& key, cons
     a.color = f_.color(value, "color", {});
     if (!f_.ok()) return false;
   }
-  if (slot.findAttachment(key) >= 0) return f_.fail("is listed twice");
+  if (!attachments_[size_t(slotIndex)].emplace(key, int(slot.attachments.size())).second)
+    return f_.fail("is listed twice");
   slot.attachments.push_back(std::move(a));
   return true;
 }
@@ -214,7 +223,7 @@ void SkeletonReader::resolveSetupAttachments() {
   for (size_t i = 0; i < out_.slots.size(); ++i) {
     SlotData& slot = out_.slots[i];
     if (setupNames_[i].empty()) continue;
-    slot.setupAttachment = slot.findAttachment(setupNames_[i]);
+    slot.setupAttachment = attachmentIndex(int(i), setupNames_[i]);
     if (slot.setupAttachment < 0) note("set-up attachments missing from the default skin", slot.name);
   }
 }
@@ -232,6 +241,27 @@ void SkeletonReader::linkRegions() {
     for (AttachmentData& a : slot.attachments)
       if (a.region && (a.atlasRegion = out_.atlas->findRegionIndex(a.path)) < 0)
         note("region attachments without an atlas region, not drawn", a.path);
+}
+
+int SkeletonReader::boneIndex(const std::string& name) const {
+  const auto it = bones_.find(name);
+  return it == bones_.end() ? -1 : it->second;
+}
+
+int SkeletonReader::slotIndex(const std::string& name) const {
+  const auto it = slots_.find(name);
+  return it == slots_.end() ? -1 : it->second;
+}
+
+int SkeletonReader::attachmentIndex(int slot, const std::string& key) const {
+  const auto& names = attachments_[size_t(slot)];
+  const auto it = names.find(key);
+  return it == names.end() ? -1 : it->second;
+}
+
+bool SkeletonReader::withinCap(size_t count, size_t cap, const char* what) {
+  if (count <= cap) return true;
+  return f_.fail("has more than " + std::to_string(cap) + " " + what + ", more than a skeleton may have");
 }
 
 void SkeletonReader::note(const std::string& kind, const std::string& example) {

@@ -4,6 +4,7 @@
 // SkeletonAnimationReader.cpp. The first problem stops the read; SkeletonData::parse logs it.
 
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,7 +53,7 @@ class SkeletonReader {
   bool readSlot(const Json& slot);
   bool readSkins(const Json& root);
   bool readSkin(const std::string& name, const Json& attachments);
-  bool readAttachment(SlotData& slot, const std::string& key, const Json& value);
+  bool readAttachment(int slot, const std::string& key, const Json& value);
   void resolveSetupAttachments();
   void noteUnsupportedSections(const Json& root);
   void linkRegions();
@@ -71,15 +72,31 @@ class SkeletonReader {
   void skipTimeline(AnimationData& animation, const std::string& kind, const Json& keys);
 
   void note(const std::string& kind, const std::string& example = {});
+  // Name lookups while reading; a linear search per name made big files quadratic.
+  int boneIndex(const std::string& name) const;
+  int slotIndex(const std::string& name) const;
+  int attachmentIndex(int slot, const std::string& key) const;
+  // Fails (one line naming `what`) when a list holds more than a real file ever has.
+  bool withinCap(size_t count, size_t cap, const char* what);
 
   SkeletonData& out_;
   float scale_;
   FileLayout layout_;
   JsonFields f_;
   std::vector<std::string> setupNames_;  // per slot, resolved once the skins are read
+  std::unordered_map<std::string, int> bones_, slots_;
+  std::vector<std::unordered_map<std::string, int>> attachments_;  // per slot
+  size_t attachmentCount_ = 0, keyCount_ = 0;
   struct Note { int count = 0; std::string example; };
   std::map<std::string, Note> notes_;
 };
+
+// What no real skeleton reaches; a file beyond these is refused rather than loaded slowly.
+constexpr size_t kMaxBones = 2048;
+constexpr size_t kMaxSlots = 2048;
+constexpr size_t kMaxAttachments = 8192;  // in the default skin, over all slots
+constexpr size_t kMaxAnimations = 512;
+constexpr size_t kMaxKeys = size_t(1) << 20;  // over all timelines of all animations
 
 // The largest "time" found in a skipped part of an animation (which still counts towards
 // its duration). Looks a few levels deep only.

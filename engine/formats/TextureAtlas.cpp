@@ -1,6 +1,8 @@
 #include "engine/formats/TextureAtlas.h"
 
 #include <cmath>
+#include <map>
+#include <new>
 
 #include "engine/base/AssetPaths.h"
 #include "engine/base/Log.h"
@@ -12,8 +14,8 @@ using namespace formats;
 namespace {
 
 // Forged files must not make us decode thousands of pages or hold millions of regions.
-constexpr size_t kMaxPages = 256;
-constexpr size_t kMaxRegions = 65536;
+constexpr size_t kMaxPages = 64;
+constexpr size_t kMaxRegions = 16384;
 constexpr int kMaxCoordinate = 1 << 20;
 
 std::shared_ptr<const Texture> emptyTexture() {
@@ -29,9 +31,8 @@ PixelRect AtlasRegion::pageRect() const {
 }
 
 int TextureAtlas::findRegionIndex(std::string_view name) const {
-  for (size_t i = 0; i < regions_.size(); ++i)
-    if (regions_[i].name == name) return int(i);
-  return -1;
+  const auto it = regionIndex_.find(std::string(name));
+  return it == regionIndex_.end() ? -1 : it->second;
 }
 
 const AtlasRegion* TextureAtlas::findRegion(std::string_view name) const {
@@ -189,6 +190,7 @@ std::shared_ptr<const TextureAtlas> TextureAtlas::parse(std::string_view text, s
     page.texture = loadPage ? loadPage(page) : nullptr;
     if (!page.texture) page.texture = emptyTexture();
   }
+  for (size_t i = 0; i < atlas->regions_.size(); ++i) atlas->regionIndex_.emplace(atlas->regions_[i].name, int(i));
   return atlas;
 }
 
@@ -239,13 +241,57 @@ std::shared_ptr<const Texture> loadPageTexture(const AssetPaths& assets, std::st
   return texture;
 }
 
+// Gives each distinct page picture one texture however often pages name it, and gives no
+// more once the atlas's pixel budget is spent (by the sizes the headers declare); the pages
+// left over show nothing.
+class PageCache {
+ public:
+  PageCache(const AssetPaths& assets, std::string_view atlasName) : assets_(assets), atlasName_(atlasName) {}
+
+  std::shared_ptr<const Texture> operator()(const AtlasPage& page) {
+    const std::string key = page.name + (page.premultiplied ? "\npma" : "");
+    if (auto it = loaded_.find(key); it != loaded_.end()) return it->second;
+    std::shared_ptr<const Texture> texture;
+    if (spent_ < kMaxAtlasPixels) texture = loadPageTexture(assets_, atlasName_, page);
+    if (texture) spent_ += uint64_t(texture->width()) * uint64_t(texture->height());
+    if (texture && spent_ > kMaxAtlasPixels) {
+      log("ATLAS: %.*s: pages hold more than %llu pixels; page '%s' and later ones are left empty",
+          int(atlasName_.size()), atlasName_.data(), static_cast<unsigned long long>(kMaxAtlasPixels),
+          page.name.c_str());
+      texture = nullptr;
+    }
+    loaded_.emplace(key, texture);
+    return texture;
+  }
+
+ private:
+  const AssetPaths& assets_;
+  std::string_view atlasName_;
+  std::map<std::string, std::shared_ptr<const Texture>> loaded_;
+  uint64_t spent_ = 0;
+};
+
 }  // namespace
 
 std::shared_ptr<const TextureAtlas> TextureAtlas::load(const AssetPaths& assets, std::string_view atlasName) {
-  const auto bytes = assets.readBytes(atlasName);
-  if (!bytes) return std::make_shared<const TextureAtlas>();
-  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  return parse(text, atlasName, [&](const AtlasPage& page) { return loadPageTexture(assets, atlasName, page); });
+  if (assets.failedBefore("atlas", atlasName)) return std::make_shared<const TextureAtlas>();
+  std::shared_ptr<const TextureAtlas> atlas;
+  try {
+    const auto bytes = assets.readBytes(atlasName);
+    if (bytes) {
+      const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+      PageCache pages(assets, atlasName);
+      atlas = parse(text, atlasName, std::ref(pages));
+    }
+  } catch (const std::bad_alloc&) {
+    log("ATLAS: %.*s: out of memory", int(atlasName.size()), atlasName.data());
+    atlas = nullptr;
+  }
+  if (!atlas || atlas->empty()) {
+    assets.rememberFailed("atlas", atlasName);
+    return atlas ? atlas : std::make_shared<const TextureAtlas>();
+  }
+  return atlas;
 }
 
 }  // namespace eng

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/Image.h"
@@ -21,6 +22,9 @@
 namespace eng {
 
 class AssetPaths;
+
+// All pages of one atlas together: four full-size pictures.
+constexpr uint64_t kMaxAtlasPixels = uint64_t(4) * 4096 * 4096;
 
 struct AtlasPage {
   std::string name;            // the picture's file name, relative to the atlas's folder
@@ -52,8 +56,10 @@ class TextureAtlas {
   // Pages come from `loadPage`; without it every page has an empty picture.
   static std::shared_ptr<const TextureAtlas> parse(std::string_view text, std::string_view logName,
                                                    const PageLoader& loadPage = {});
-  // Reads `atlasName` under the asset root and loads its pages (decoded when first drawn), whose names are relative to
-  // the atlas's folder (a name leaving the root is refused and logged). Never null.
+  // Reads `atlasName` under the asset root and loads its pages (decoded when first drawn), whose
+  // names are relative to the atlas's folder (a name leaving the root is refused and logged). A
+  // picture named by several pages is loaded once; the pages together may hold at most
+  // kMaxAtlasPixels. An atlas that failed is remembered and not read again. Never null.
   static std::shared_ptr<const TextureAtlas> load(const AssetPaths& assets, std::string_view atlasName);
 
   const std::vector<AtlasPage>& pages() const { return pages_; }
@@ -67,6 +73,7 @@ class TextureAtlas {
   friend class AtlasReader;
   std::vector<AtlasPage> pages_;
   std::vector<AtlasRegion> regions_;
+  std::unordered_map<std::string, int> regionIndex_;  // name → first region of that name
 };
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "engine/base/Log.h"
 
@@ -30,6 +31,8 @@ void onError(png_structp png, png_const_charp message) {
 }
 
 void onWarning(png_structp, png_const_charp) {}
+
+constexpr const char* kTooManyPixels = "too many pixels";
 
 struct MemoryReader {
   const uint8_t* data;
@@ -62,15 +65,10 @@ uint8_t unpremultiply(uint32_t c, uint32_t a) {
 // Reads the header and sets up every transform that turns any colour type and bit depth
 // into 8-bit RGBA. Returns false (with `why`) for a picture we refuse. Runs under the
 // caller's setjmp, so it owns no C++ objects.
-bool readHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height,
-                const char** why) {
-  png_read_info(png, info);
+bool setUpTransforms(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height,
+                     const char** why) {
   int bitDepth = 0, colorType = 0;
-  png_get_IHDR(png, info, width, height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
-  if (*width == 0 || *height == 0 || *width > kMaxSide || *height > kMaxSide) {
-    *why = "picture size out of range";
-    return false;
-  }
+  png_get_IHDR(png, info, nullptr, nullptr, &bitDepth, &colorType, nullptr, nullptr, nullptr);
   if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
   if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
   if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
@@ -80,35 +78,51 @@ bool readHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32
   png_set_filler(png, 0xff, PNG_FILLER_AFTER);  // no-op when alpha is already there
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
-  if (png_get_rowbytes(png, info) != size_t(*width) * 4) {
+  if (png_get_rowbytes(png, info) != size_t(width) * 4) {
     *why = "unsupported pixel layout";
     return false;
   }
   return true;
 }
 
-// The setjmp regions live in these two functions, which own no C++ objects: whatever the
-// jump skips is libpng's own C frames, and the caller's objects are reached by pointer.
+// The setjmp regions live in these functions, which own no C++ objects: whatever the jump
+// skips is libpng's own C frames, and the caller's objects are reached by pointer. The pixel
+// buffer is allocated between the two, once the header has passed every check.
 enum class Outcome { Ok, LibpngError, Refused };
 
-Outcome readPixels(png_structp png, png_infop info, Image* image, std::vector<png_bytep>* rows,
+Outcome readHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height,
                    const char** refusal) {
   if (setjmp(png_jmpbuf(png))) return Outcome::LibpngError;
-  png_uint_32 width = 0, height = 0;
-  if (!readHeader(png, info, &width, &height, refusal)) return Outcome::Refused;
-  *image = Image(int(width), int(height));
-  rows->resize(height);
-  for (png_uint_32 y = 0; y < height; ++y)
-    (*rows)[y] = reinterpret_cast<png_bytep>(image->pixels.data() + size_t(y) * width);
-  png_read_image(png, rows->data());
-  png_read_end(png, nullptr);
-  return Outcome::Ok;
+  png_read_info(png, info);
+  *width = png_get_image_width(png, info);
+  *height = png_get_image_height(png, info);
+  if (*width == 0 || *height == 0 || *width > kMaxSide || *height > kMaxSide) {
+    *refusal = "picture size out of range";
+    return Outcome::Refused;
+  }
+  if (uint64_t(*width) * *height > kMaxPicturePixels) {
+    *refusal = kTooManyPixels;
+    return Outcome::Refused;
+  }
+  return setUpTransforms(png, info, *width, *height, refusal) ? Outcome::Ok : Outcome::Refused;
 }
 
-Outcome readInfo(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height,
-                 const char** refusal) {
+// Rows are decoded straight into `pixels`, whose capacity is reserved but untouched: a forged
+// header over a short stream costs only the rows the stream really holds. Interlaced pictures
+// revisit every row on each pass, so they are handed the whole (already sized) buffer.
+Outcome readRows(png_structp png, png_infop info, std::vector<Pixel>* pixels, png_bytepp rows,
+                 png_uint_32 width, png_uint_32 height) {
   if (setjmp(png_jmpbuf(png))) return Outcome::LibpngError;
-  return readHeader(png, info, width, height, refusal) ? Outcome::Ok : Outcome::Refused;
+  if (rows) {
+    png_read_image(png, rows);
+  } else {
+    for (png_uint_32 y = 0; y < height; ++y) {
+      pixels->resize(pixels->size() + width);  // within the reservation: never reallocates
+      png_read_row(png, reinterpret_cast<png_bytep>(pixels->data() + size_t(y) * width), nullptr);
+    }
+  }
+  png_read_end(png, nullptr);
+  return Outcome::Ok;
 }
 
 uint32_t bigEndian32(const uint8_t* p) {
@@ -118,9 +132,11 @@ uint32_t bigEndian32(const uint8_t* p) {
 // Whether the chunks after the signature are whole and undamaged in the one plain order a
 // full read gets through without a complaint: IHDR first, every checksum right, the IDATs in
 // one run whose data opens with a valid zlib header (no preset dictionary),
-// then IEND, ending the file. Anything else is left to a full read.
-bool chunksIntact(const uint8_t* data, size_t size) {
+// then IEND, ending the file. Anything else is left to a full read. `idatBytes` gets the
+// length of the compressed pixel data.
+bool chunksIntact(const uint8_t* data, size_t size, uint64_t* idatBytes) {
   bool inIdat = false;
+  *idatBytes = 0;
   uint8_t zlibHeader[2];
   size_t zlibHeaderBytes = 0;
   for (size_t pos = 8; pos < size;) {
@@ -135,6 +151,7 @@ bool chunksIntact(const uint8_t* data, size_t size) {
     pos += 12 + size_t(length);
     if (is("IDAT")) {
       inIdat = true;
+      *idatBytes += length;
       for (uint32_t i = 0; i < length && zlibHeaderBytes < 2; ++i) zlibHeader[zlibHeaderBytes++] = body[i];
     } else if (inIdat) {
       if (!is("IEND") || length != 0 || pos != size) return false;
@@ -144,6 +161,40 @@ bool chunksIntact(const uint8_t* data, size_t size) {
     }
   }
   return false;
+}
+
+// Whether `idatBytes` of deflate data could hold the rows the header declares: deflate
+// shrinks data at most about 1032 times, so a forged header over a short stream (a few bytes
+// declaring millions of pixels) is left to a full read, which finds it at load. Read after the
+// header's transforms, the rows count as 8-bit RGBA: a paletted or grey picture may be
+// over-counted and then decoded at load, never the other way round.
+bool couldHoldRows(png_structp png, png_infop info, uint64_t idatBytes) {
+  int bitDepth = 0, colorType = 0;
+  png_uint_32 width = 0, height = 0;
+  png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+  const int channels = colorType == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : colorType == PNG_COLOR_TYPE_RGB ? 3
+                       : colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2 : 1;
+  const uint64_t rowBytes = (uint64_t(width) * uint64_t(channels * bitDepth) + 7) / 8;
+  return idatBytes * 1032 + 1024 >= uint64_t(height) * (rowBytes + 1);
+}
+
+// Decodes the pixels after a header that passed; throws std::bad_alloc only before any row
+// is read (the setjmp regions never see an exception).
+Outcome readPixels(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, Image* image) {
+  std::vector<png_bytep> rows;
+  const size_t count = size_t(width) * height;
+  const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+  if (interlaced) {
+    image->pixels.resize(count);
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+      rows[y] = reinterpret_cast<png_bytep>(image->pixels.data() + size_t(y) * width);
+  } else {
+    image->pixels.reserve(count);
+  }
+  const Outcome outcome = readRows(png, info, &image->pixels, interlaced ? rows.data() : nullptr, width, height);
+  if (outcome == Outcome::Ok) image->width = int(width), image->height = int(height);
+  return outcome;
 }
 
 bool writeRows(png_structp png, png_infop info, const Image* image, png_bytepp rows,
@@ -184,11 +235,20 @@ Image decodePng(const uint8_t* data, size_t size, std::string* error) {
   png_set_read_fn(png, &reader, readFromMemory);
 
   Image image;
-  std::vector<png_bytep> rows;
+  png_uint_32 width = 0, height = 0;
   const char* refusal = "";
-  const Outcome outcome = readPixels(png, info, &image, &rows, &refusal);
+  Outcome outcome = readHeader(png, info, &width, &height, &refusal);
+  try {
+    if (outcome == Outcome::Ok) outcome = readPixels(png, info, width, height, &image);
+  } catch (const std::bad_alloc&) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return fail("out of memory for " + std::to_string(width) + "x" + std::to_string(height) + " pixels");
+  }
   png_destroy_read_struct(&png, &info, nullptr);
   if (outcome == Outcome::LibpngError) return fail(errors.message);
+  if (outcome == Outcome::Refused && refusal == kTooManyPixels)
+    return fail("picture is " + std::to_string(width) + "x" + std::to_string(height) + ", more than the " +
+                std::to_string(kMaxPicturePixels) + " pixels a picture may have");
   if (outcome == Outcome::Refused) return fail(refusal);
 
   for (Pixel& p : image.pixels) {
@@ -205,7 +265,8 @@ Image decodePng(const uint8_t* data, size_t size, std::string* error) {
 }
 
 bool probePng(const uint8_t* data, size_t size, int* width, int* height) {
-  if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0 || !chunksIntact(data, size)) return false;
+  uint64_t idatBytes = 0;
+  if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0 || !chunksIntact(data, size, &idatBytes)) return false;
   ErrorState errors;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &errors, onError, onWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -218,9 +279,10 @@ bool probePng(const uint8_t* data, size_t size, int* width, int* height) {
   png_set_read_fn(png, &reader, readFromMemory);
   png_uint_32 w = 0, h = 0;
   const char* refusal = "";
-  const Outcome outcome = readInfo(png, info, &w, &h, &refusal);
+  const Outcome outcome = readHeader(png, info, &w, &h, &refusal);
+  const bool plausible = outcome == Outcome::Ok && couldHoldRows(png, info, idatBytes);
   png_destroy_read_struct(&png, &info, nullptr);
-  if (outcome != Outcome::Ok) return false;
+  if (!plausible) return false;
   *width = int(w);
   *height = int(h);
   return true;

@@ -10,8 +10,13 @@
 
 namespace eng {
 
+// A picture's budget: more pixels than this (4096 × 4096, 64 MiB decoded) are refused from
+// the header alone. The pack's largest picture is a full design-space background.
+constexpr uint64_t kMaxPicturePixels = uint64_t(4096) * 4096;
+
 // Decodes a PNG held in memory. On failure returns an empty Image and, if `error` is given,
-// the reason. Never throws, never aborts, whatever the bytes are. The reason is logged
+// the reason. Never throws, never aborts, whatever the bytes are: the buffer is allocated only
+// after the header passed, and running out of memory is a failure like any other. The reason is logged
 // ("PNG: ...") only when `error` is null: a caller that takes it logs it with the file name.
 Image decodePng(const uint8_t* data, size_t size, std::string* error = nullptr);
 inline Image decodePng(const std::vector<uint8_t>& bytes, std::string* error = nullptr) {

@@ -52,13 +52,15 @@ class TextureCache {
   // logged once and gives nullptr (the node shows nothing).
   std::shared_ptr<Texture> get(std::string_view name);
 
-  // Drops every texture that only the cache holds.
+  // Drops every texture that only the cache holds; names that failed stay remembered.
   void purgeUnused();
 
   size_t size() const { return textures_.size(); }
   const AssetPaths& assets() const { return assets_; }
 
  private:
+  std::shared_ptr<Texture> load(std::string_view name) const;
+
   const AssetPaths& assets_;
   std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
 };

@@ -1,6 +1,7 @@
 #include "engine/runtime/Director.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
@@ -58,6 +59,16 @@ void Director::advanceTransition(double dt) {
   if (!outgoing_) return;
   fadeElapsed_ += dt;
   if (fadeElapsed_ >= fadeDuration_ - kTimeEpsilon) retired_.push_back(std::move(outgoing_));
+}
+
+void Director::queueTouch(TouchPhase phase, int id, Vec2 location) {
+  if (!animating_ || !std::isfinite(location.x) || !std::isfinite(location.y)) return;
+  input_.push_back({false, phase, id, location, {}});
+}
+
+void Director::queueKeyRelease(KeyCode key) {
+  if (!animating_) return;
+  input_.push_back({true, {}, 0, {}, key});
 }
 
 void Director::deliverInput() {

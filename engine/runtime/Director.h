@@ -51,10 +51,16 @@ class Director {
   // window's or a host's framebuffer). Nothing without an active back end.
   void present(int width, int height) const;
 
-  void queueTouch(TouchPhase phase, int id, Vec2 location) { input_.push_back({false, phase, id, location, {}}); }
-  void queueKeyRelease(KeyCode key) { input_.push_back({true, {}, 0, {}, key}); }
+  // Input for the next frame. While the frame loop is stopped (the game is in the background)
+  // touches and keys are dropped, not kept for later; so is a touch at a non-finite point.
+  void queueTouch(TouchPhase phase, int id, Vec2 location);
+  void queueKeyRelease(KeyCode key);
 
-  void stopAnimation() { animating_ = false; }
+  // Stopping also drops the input not yet delivered: it would act after the return.
+  void stopAnimation() {
+    animating_ = false;
+    input_.clear();
+  }
   void startAnimation() { animating_ = true; }
   bool isAnimating() const { return animating_; }
   void setAnimationInterval(double seconds) { interval_ = seconds; }

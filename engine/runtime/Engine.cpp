@@ -11,7 +11,7 @@ Engine::Engine(EngineOptions options, std::unique_ptr<AudioEngine> audio)
       audio_(audio ? std::move(audio) : makeRecordingAudio()),
       writablePath_(prepareDataDirectory(options.dataDirectory.empty() ? defaultDataDirectory()
                                                                          : options.dataDirectory)),
-      store_(std::make_unique<KeyValueStore>(writablePath_ + kSettingsFile)),
+      store_(std::make_unique<KeyValueStore>(writablePath_.empty() ? "" : writablePath_ + kSettingsFile)),
       random_(options.seed),
       director_(std::make_unique<Director>(options.visibleSize)) {}
 

@@ -37,7 +37,8 @@ class Engine {
   KeyValueStore& store() { return *store_; }
   Director& director() { return *director_; }
   Random& random() { return random_; }
-  // The writable data directory, ending with a separator.
+  // The writable data directory, ending with a separator; "" when it could not be made (the
+  // run then saves nothing).
   const std::string& writablePath() const { return writablePath_; }
 
   // Draws every frame and render texture with `backend` from now on (nullptr: the software

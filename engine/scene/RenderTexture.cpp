@@ -34,6 +34,12 @@ void RenderTexture::drawNode(const Node& node) {
 void RenderTexture::readBack() const { readBackPicture(image_); }
 
 bool RenderTexture::saveToFile(const std::string& path) const {
+  // Saved pictures go into the data directory, whose path ends with a separator; a bare file
+  // name means there is none this run, and the working directory is no place for them.
+  if (path.find('/') == std::string::npos) {
+    log("RENDERTEXTURE: not saving %s: there is no data directory this run", path.c_str());
+    return false;
+  }
   readBack();
   std::string error;
   if (writePng(path, image_, &error)) return true;

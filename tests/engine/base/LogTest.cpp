@@ -3,6 +3,8 @@
 #include "engine/base/DataDirectory.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/RenderTexture.h"
 #include "tests/engine/base/TestSupport.h"
 
 using namespace eng;
@@ -21,6 +23,18 @@ TEST(Log, LinesAreFormattedAndGoToTheTraceVerbatim) {
                                        {"log", longText},
                                        {"scene", "HelloWorld"},
                                    }));
+}
+
+// A name or file content holding a line break must not forge a second event in the trace file.
+TEST(Log, ControlCharactersAreEscapedSoALineStaysOneEvent) {
+  CapturedTrace trace;
+  log("ASSET: missing file: %s", "x.png\n0.000 store: Get_Level=5");
+  log("%s", "tab\there, cr\r, back\\slash, bell\a, escape\x1b, high \xc3\xa9");
+  EXPECT_EQ(trace.logs(), (std::vector<std::string>{
+                              "ASSET: missing file: x.png\\n0.000 store: Get_Level=5",
+                              "tab\\there, cr\\r, back\\\\slash, bell\\x07, escape\\x1B, high \xc3\xa9",
+                          }));
+  EXPECT_TRUE(trace.of("store").empty());
 }
 
 TEST(Log, SetTraceSinkReturnsThePreviousSink) {
@@ -50,6 +64,30 @@ TEST(DataDirectory, IsCreatedWithItsParentsAndEndsWithASeparator) {
   engtest::writeFile(dir.file("file"), "x");
   EXPECT_EQ(prepareDataDirectory(dir.file("file/sub")), "");
   EXPECT_EQ(trace.logs().size(), 1u);
+}
+
+// Without a data directory nothing is written anywhere: not the settings, not a photo.
+TEST(DataDirectory, ThatCannotBeCreatedLeavesTheRunInMemoryOnly) {
+  engtest::TempDir dir;
+  engtest::writeFile(dir.file("file"), "x");
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  {
+    CapturedTrace trace;
+    Engine engine(EngineOptions{.assetRoot = dir.path(), .dataDirectory = dir.file("file/sub")});
+    EXPECT_EQ(engine.writablePath(), "");
+    engine.store().setInteger("Level", 3);
+    EXPECT_FALSE(engine.store().flush());
+    EXPECT_EQ(engine.store().getInteger("Level"), 3);
+    RenderTexture picture(4, 4);
+    EXPECT_FALSE(picture.saveToFile(engine.writablePath() + "photo_1.png"));
+    EXPECT_EQ(trace.logs().size(), 2u) << ::testing::PrintToString(trace.logs());
+    EXPECT_TRUE(trace.of("store").empty());
+  }
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(entries, 1u);  // only "file"
 }
 
 TEST(DataDirectory, DefaultsToTheDataHome) {

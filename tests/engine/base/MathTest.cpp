@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/base/Math.h"
 #include "tests/engine/base/TestSupport.h"
 
@@ -49,4 +51,19 @@ TEST(Rect, EdgesCountAsInside) {
   EXPECT_FALSE(r.containsPoint({40.01f, 30}));
   EXPECT_TRUE(r.intersectsRect({40, 60, 5, 5}));  // touching corners
   EXPECT_FALSE(r.intersectsRect({41, 20, 5, 5}));
+}
+
+// A box dragged to an infinite point has NaN or infinite edges: it meets nothing, nothing
+// meets it, and no point is inside it.
+TEST(Rect, ABoxWithANonFiniteEdgeNeverMatches) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const Rect shelf{0, 0, 100, 100};
+  const Rect boxes[] = {{nan, nan, 10, 10}, {inf, inf, 10, 10}, {-inf, 0, inf, 10}, {0, 0, inf, 10}, {5, 5, nan, 1}};
+  for (const Rect& box : boxes) {
+    EXPECT_FALSE(shelf.intersectsRect(box)) << box.minX() << "," << box.minY();
+    EXPECT_FALSE(box.intersectsRect(shelf)) << box.minX() << "," << box.minY();
+    EXPECT_FALSE(box.containsPoint({5, 5}));
+  }
+  EXPECT_FALSE(shelf.containsPoint({nan, 5}));
+  EXPECT_FALSE(shelf.containsPoint({inf, inf}));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/actions/BasicActions.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/runtime/Director.h"
@@ -174,6 +176,36 @@ TEST_F(DirectorTest, ReplacingTheSceneFromInsideItStopsItsRemainingWorkThatFrame
     EXPECT_EQ(ran, c.ranBefore);
     EXPECT_FALSE(director.isInTransition());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Input made while the game is in the background is dropped, not acted on after the return;
+// so is a touch at a point that is not finite.
+TEST_F(DirectorTest, InputInTheBackgroundOrAtANonFinitePointIsDropped) {
+  director.runWithScene(std::make_unique<ProbeScene>("Probe", oldProbe));
+  int keys = 0;
+  director.getRunningScene()->addKeyListener({[&keys](KeyCode) { ++keys; }});
+  frames(1);
+  director.queueTouch(TouchPhase::Began, 1, {1, 1});  // queued just before going away
+  director.stopAnimation();
+  director.queueTouch(TouchPhase::Began, 2, {1, 1});
+  director.queueKeyRelease(KeyCode::Back);
+  frames(5);
+  director.startAnimation();
+  frames(5);
+  EXPECT_EQ(oldProbe.touches, 0);
+  EXPECT_EQ(keys, 0);
+
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  for (Vec2 p : {Vec2(inf, 1), Vec2(1, -inf), Vec2(nan, nan)}) director.queueTouch(TouchPhase::Began, 3, p);
+  frames(1);
+  EXPECT_EQ(oldProbe.touches, 0);
+  director.queueTouch(TouchPhase::Began, 4, {1, 1});
+  frames(1);
+  EXPECT_EQ(oldProbe.touches, 1);
 }
 
 }  // namespace
