@@ -15,12 +15,26 @@ int Findings::errors() const {
   return int(std::count_if(all_.begin(), all_.end(), [](const Finding& f) { return f.severity == Finding::Severity::Error; }));
 }
 
-int Findings::warnings() const { return int(all_.size()) - errors(); }
+int Findings::warnings() const {
+  return int(std::count_if(all_.begin(), all_.end(), [](const Finding& f) { return f.severity == Finding::Severity::Warning; }));
+}
+
+namespace {
+const char* severityName(Finding::Severity severity) {
+  switch (severity) {
+    case Finding::Severity::Error: return "error";
+    case Finding::Severity::Warning: return "warning";
+    case Finding::Severity::Note: return "note";
+  }
+  return "error";
+}
+}  // namespace
 
 std::string Findings::text(int filesChecked) const {
   std::string out;
   for (const Finding& f : sorted())
-    out += f.file + ": " + (f.severity == Finding::Severity::Warning ? "warning: " : "") + f.problem + "\n";
+    out += f.file + ": " + (f.severity == Finding::Severity::Error ? "" : std::string(severityName(f.severity)) + ": ") +
+           f.problem + "\n";
   out += std::to_string(filesChecked) + " files checked: " + std::to_string(errors()) + " error(s), " +
          std::to_string(warnings()) + " warning(s)\n";
   return out;
@@ -30,7 +44,7 @@ std::string Findings::json() const {
   nlohmann::json array = nlohmann::json::array();
   for (const Finding& f : sorted())
     array.push_back({{"file", f.file},
-                     {"severity", f.severity == Finding::Severity::Error ? "error" : "warning"},
+                     {"severity", severityName(f.severity)},
                      {"problem", f.problem}});
   return array.dump(2) + "\n";
 }

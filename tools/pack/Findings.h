@@ -1,6 +1,7 @@
 #pragma once
 // What a pack check found: one finding per problem, `FILE: problem`, errors (the game would
-// miss or mis-draw something) before warnings (it plays, but maybe not as laid out).
+// miss or mis-draw something) before warnings (it plays, but maybe not as laid out), then
+// notes that describe what loaded (a picture's size and transparency) and need no action.
 
 #include <string>
 #include <vector>
@@ -8,7 +9,7 @@
 namespace pack {
 
 struct Finding {
-  enum class Severity { Error, Warning };
+  enum class Severity { Error, Warning, Note };
   Severity severity = Severity::Error;
   std::string file;     // the asset's name in the pack
   std::string problem;  // what is wrong, in words
@@ -20,8 +21,9 @@ class Findings {
   void warning(std::string file, std::string problem) {
     add(Finding::Severity::Warning, std::move(file), std::move(problem));
   }
+  void note(std::string file, std::string what) { add(Finding::Severity::Note, std::move(file), std::move(what)); }
 
-  // Errors first, each group in the order found.
+  // Errors first, then warnings, then notes, each group in the order found.
   std::vector<Finding> sorted() const;
   int errors() const;
   int warnings() const;

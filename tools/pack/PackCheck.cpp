@@ -57,6 +57,8 @@ void checkPicture(const eng::AssetPaths& assets, const assetgen::ManifestEntry& 
   std::string error;
   const eng::Image image = bytes ? eng::decodePng(*bytes, &error) : eng::Image();
   if (image.empty()) return findings.error(e.name, "does not decode as a PNG picture (" + error + ")");
+  const bool transparent = std::any_of(image.pixels.begin(), image.pixels.end(), [](eng::Pixel p) { return eng::pixelA(p) < 255; });
+  findings.note(e.name, eng::formatString("%dx%d, %s", image.width, image.height, transparent ? "with alpha" : "opaque"));
   if (farFrom(image.width, e.width) || farFrom(image.height, e.height))
     findings.warning(e.name, eng::formatString("is %dx%d, the placeholder %dx%d: more than 25 %% off on a side, and hit "
                                                "areas and layout follow the picture's size",

@@ -70,10 +70,12 @@ struct BrokenPack {
 
 }  // namespace
 
-TEST(PackCheck, TheGeneratedPackHasNothingToReport) {
+TEST(PackCheck, TheGeneratedPackHasNothingToReportButEachPicturesSize) {
   const ToolRun run = runTool(std::string("check ") + PACK_GOOD_DIR);
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_NE(run.out.find("files checked: 0 error(s), 0 warning(s)"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("loading_portrait.png: note: 360x110, opaque\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Loadinddot.png: note: 16x16, with alpha\n"), std::string::npos) << run.out;
 }
 
 TEST(PackCheck, NamesEachFaultOfABrokenPackAndFailsOnErrorsOnly) {
