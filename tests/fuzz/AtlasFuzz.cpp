@@ -7,7 +7,7 @@
 #include "engine/formats/TextureAtlas.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const auto page = std::make_shared<const eng::Image>(8, 8, eng::packPixel(255, 0, 0, 255));
+  static const auto page = std::make_shared<const eng::Texture>("page.png", eng::Image(8, 8, eng::packPixel(255, 0, 0, 255)));
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const auto atlas = eng::TextureAtlas::parse(text, "fuzz.atlas", [](const eng::AtlasPage&) { return page; });
   for (const eng::AtlasRegion& region : atlas->regions())

@@ -13,7 +13,7 @@ constexpr std::string_view kAtlas =
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const auto page = std::make_shared<const eng::Image>(64, 64, eng::packPixel(0, 0, 255, 255));
+  static const auto page = std::make_shared<const eng::Texture>("page.png", eng::Image(64, 64, eng::packPixel(0, 0, 255, 255)));
   static const auto atlas = eng::TextureAtlas::parse(kAtlas, "fuzz.atlas", [](const eng::AtlasPage&) { return page; });
   const std::string_view json(reinterpret_cast<const char*>(data), size);
   const auto skeleton = eng::SkeletonData::parse(json, atlas, 1, "fuzz.json");
