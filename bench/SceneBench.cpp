@@ -19,6 +19,7 @@
 #include "desktop/Script.h"
 #include "desktop/ScriptRunner.h"
 #include "engine/base/Log.h"
+#include "engine/render/RasterizerCache.h"
 #include "engine/render/RasterizerThreads.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/HeadlessDriver.h"
@@ -111,6 +112,8 @@ void BM_SceneDraw(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     benchmark::DoNotOptimize(frame.pixels.data());
   }
+  // What the resampled copies of the scene's stretched pictures take, drawn frame after frame.
+  state.counters["copies_MiB"] = double(eng::raster::resampledCopyBytes()) / (1024 * 1024);
   state.SetLabel(std::string(director.getRunningScene() ? director.getRunningScene()->name() : "none") + " " +
                  std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)) + ", " +
                  std::to_string(eng::drawingThreads()) + " threads");

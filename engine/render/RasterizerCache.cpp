@@ -1,6 +1,8 @@
 #include "engine/render/RasterizerCache.h"
 
 #include <algorithm>
+#include <mutex>
+#include <vector>
 
 #include "engine/render/RasterizerDraw.h"
 
@@ -9,17 +11,47 @@ namespace eng {
 namespace raster {
 namespace {
 
-// The one resampled copy kept alive between frames, and the frame it was last drawn in;
-// draws in flight hold theirs too. `newest` sees the copy while anything holds it.
-struct KeptCopy {
+// The resampled copies kept alive between frames, each with the frame it was last drawn in,
+// and the bytes they take together. Draws in flight hold their copies too, but only copies
+// drawn in the current frame can be in flight, and those are never dropped.
+struct Kept {
   std::shared_ptr<const ResampledCopy> copy;
-  std::weak_ptr<const ResampledCopy> newest;
   uint64_t lastUse = 0;
 };
-KeptCopy& kept() {
-  static KeptCopy k;
+struct KeptCopies {
+  std::mutex mutex;  // a picture (and so its copy) may be dropped on any thread
+  std::vector<Kept> copies;
+  size_t bytes = 0;
+};
+KeptCopies& kept() {
+  static KeptCopies k;
   return k;
 }
+size_t bytesOf(const ResampledCopy& c) { return c.image.pixels.size() * sizeof(Pixel); }
+
+void forget(KeptCopies& k, const ResampledCopy* copy) {
+  auto it = std::find_if(k.copies.begin(), k.copies.end(),
+                         [&](const Kept& e) { return e.copy.get() == copy; });
+  if (it == k.copies.end()) return;
+  k.bytes -= bytesOf(*it->copy);
+  k.copies.erase(it);
+}
+
+// Drops copies not drawn in frame `now`, least recently drawn first, until `bytes` more fit
+// in `budget`; false when they cannot.
+bool makeRoom(KeptCopies& k, size_t bytes, size_t budget, uint64_t now) {
+  if (bytes > budget) return false;
+  while (k.bytes + bytes > budget) {
+    auto oldest = k.copies.end();
+    for (auto it = k.copies.begin(); it != k.copies.end(); ++it)
+      if (it->lastUse < now && (oldest == k.copies.end() || it->lastUse < oldest->lastUse)) oldest = it;
+    if (oldest == k.copies.end()) return false;
+    k.bytes -= bytesOf(*oldest->copy);
+    k.copies.erase(oldest);
+  }
+  return true;
+}
+
 uint64_t& frameNumber() {
   static uint64_t n = 0;
   return n;
@@ -47,12 +79,17 @@ ResampleKey keyOf(const PreparedDraw& g) {
           g.scaleX,      g.scaleY,      g.phaseX,    g.phaseY};
 }
 
-// Samples every pixel of the quad, as drawAxisAligned samples the ones it draws.
-std::shared_ptr<const ResampledCopy> resample(const PreparedDraw& g, const ResampleKey& key) {
-  int kLo = 0, kHi = 0, jLo = 0, jHi = 0;
+// The columns [kLo, kHi) and rows [jLo, jHi) of the quad; false when it has none or is too
+// large to copy.
+bool copyExtent(const PreparedDraw& g, int& kLo, int& kHi, int& jLo, int& jHi) {
   coveredRange(g.scaleX, g.phaseX, g.sw, kLo, kHi);
   coveredRange(g.scaleY, g.phaseY, g.sh, jLo, jHi);
-  if (kLo >= kHi || jLo >= jHi || int64_t(kHi - kLo) * (jHi - jLo) > kMaxCopyPixels) return nullptr;
+  return kLo < kHi && jLo < jHi && int64_t(kHi - kLo) * (jHi - jLo) <= kMaxCopyPixels;
+}
+
+// Samples every pixel of the quad, as drawAxisAligned samples the ones it draws.
+std::shared_ptr<const ResampledCopy> resample(const PreparedDraw& g, const ResampleKey& key,
+                                              int kLo, int kHi, int jLo, int jHi) {
   auto copy = std::make_shared<ResampledCopy>();
   copy->key = key;
   copy->k0 = kLo;
@@ -77,31 +114,49 @@ std::shared_ptr<const ResampledCopy> resample(const PreparedDraw& g, const Resam
 }  // namespace
 
 void beginCacheFrame() {
-  KeptCopy& k = kept();
-  ++frameNumber();
-  if (k.copy && frameNumber() - k.lastUse > kFramesApart) k.copy.reset();
+  KeptCopies& k = kept();
+  std::lock_guard lock(k.mutex);
+  const uint64_t now = ++frameNumber();
+  std::erase_if(k.copies, [&](const Kept& e) {
+    const bool stale = now - e.lastUse > kFramesApart;
+    if (stale) k.bytes -= bytesOf(*e.copy);
+    return stale;
+  });
+}
+
+size_t resampledCopyBytes() {
+  KeptCopies& k = kept();
+  std::lock_guard lock(k.mutex);
+  return k.bytes;
 }
 
 // An axis-aligned draw that the picture has kept drawing turns into an unscaled draw of the
 // copy: the copy's pixels are the samples the draw would take.
-void useResampledCopy(PictureCache& cache, PreparedDraw& g) {
+void useResampledCopy(PictureCache& cache, PreparedDraw& g, int64_t targetPixels) {
   const ResampleKey key = keyOf(g);
-  KeptCopy& k = kept();
+  KeptCopies& k = kept();
+  std::lock_guard lock(k.mutex);
+  const uint64_t now = frameNumber();
   std::shared_ptr<const ResampledCopy> current = cache.copy.lock();
   if (current && !(current->key == key)) {
-    if (k.copy == current) k.copy.reset();
+    forget(k, current.get());
     cache.copy.reset();
     current.reset();
   }
-  if (!current) {
-    if (countFrame(cache, key) < kFramesBeforeCopy || !k.newest.expired()) return;
-    current = resample(g, key);
-    if (!current) return;
-    k.copy = current;
-    k.newest = current;
+  if (current) {
+    for (Kept& e : k.copies)
+      if (e.copy == current) e.lastUse = now;
+  } else {
+    int kLo = 0, kHi = 0, jLo = 0, jHi = 0;
+    if (countFrame(cache, key) < kFramesBeforeCopy || !copyExtent(g, kLo, kHi, jLo, jHi)) return;
+    const size_t bytes = size_t(kHi - kLo) * size_t(jHi - jLo) * sizeof(Pixel);
+    const size_t budget = size_t(kCopyBudgetTargets * targetPixels) * sizeof(Pixel);
+    if (!makeRoom(k, bytes, budget, now)) return;
+    current = resample(g, key, kLo, kHi, jLo, jHi);
+    k.copies.push_back({current, now});
+    k.bytes += bytes;
     cache.copy = current;
   }
-  if (k.copy == current) k.lastUse = frameNumber();
   const ResampledCopy& copy = *current;
   g.copy = current;
   g.path = DrawPath::Unscaled;
@@ -129,8 +184,30 @@ bool isOpaque(PictureCache& cache, const Texels& tex) {
 
 }  // namespace raster
 
-PictureCache::~PictureCache() {
-  if (auto mine = copy.lock(); mine && raster::kept().copy == mine) raster::kept().copy.reset();
+PictureCache::~PictureCache() { dropCopy(); }
+
+PictureCache& PictureCache::operator=(PictureCache&& other) noexcept {
+  if (this == &other) return *this;
+  dropCopy();
+  lastKey = other.lastKey;
+  lastFrame = other.lastFrame;
+  framesInARow = other.framesInARow;
+  copy = std::move(other.copy);
+  opaqueX0 = other.opaqueX0;
+  opaqueY0 = other.opaqueY0;
+  opaqueX1 = other.opaqueX1;
+  opaqueY1 = other.opaqueY1;
+  opaque = other.opaque;
+  return *this;
+}
+
+// Gives the copy's room in the budget back; a draw in flight keeps its pixels alive.
+void PictureCache::dropCopy() {
+  if (copy.expired()) return;
+  raster::KeptCopies& k = raster::kept();
+  std::lock_guard lock(k.mutex);
+  if (auto mine = copy.lock()) raster::forget(k, mine.get());
+  copy.reset();
 }
 
 size_t PictureCache::bytes() const {

@@ -26,12 +26,12 @@ struct ResampleKey {
 struct PictureCache {
   PictureCache() = default;
   PictureCache(PictureCache&&) = default;
-  PictureCache& operator=(PictureCache&&) = default;
+  PictureCache& operator=(PictureCache&& other) noexcept;  // drops this one's copy first
   ~PictureCache();  // drops the copy
 
   // The last axis-aligned scaled draw seen, in how many frames in a row, and the copy made
-  // once that is enough. Only one copy exists in the whole process at a time, which bounds
-  // the memory they take: another picture may hold it.
+  // once that is enough. The copies of all pictures share one budget, so the copy may be
+  // dropped to make room for another's.
   ResampleKey lastKey;
   uint64_t lastFrame = 0;
   int framesInARow = 0;
@@ -41,6 +41,9 @@ struct PictureCache {
   int opaque = -1;  // -1 unknown
 
   size_t bytes() const;
+
+ private:
+  void dropCopy();
 };
 
 namespace raster {
@@ -50,9 +53,17 @@ constexpr int kFramesBeforeCopy = 3;
 // Frames at most this far apart still count as in a row, and the copy is dropped once it has
 // not been drawn for longer.
 constexpr uint64_t kFramesApart = 2;
+// All copies together take at most this many times the bytes of the target a copy is made
+// for: enough for the stretched layers of the busiest scene (about five windows' worth, some
+// wider than the window), not for every picture that has ever been stretched. Copies drawn least recently go first;
+// a copy drawn in the current frame is never dropped for a new one.
+constexpr int64_t kCopyBudgetTargets = 6;
 
-// Counts a frame (a list, or a lone draw); lets go of a copy no longer drawn.
+// Counts a frame (a list, or a lone draw); lets go of copies no longer drawn.
 void beginCacheFrame();
+
+// The bytes of pixels the kept copies take, together.
+size_t resampledCopyBytes();
 
 // A resampled picture: samples of columns k ∈ [k0, k0 + w) and rows j ∈ [j0, j0 + h) of the
 // draw, counted from the translation's whole pixel.

@@ -10,7 +10,7 @@
 namespace eng::raster {
 
 // Defined in RasterizerCache.cpp.
-void useResampledCopy(PictureCache& cache, PreparedDraw& g);
+void useResampledCopy(PictureCache& cache, PreparedDraw& g, int64_t targetPixels);
 bool isOpaque(PictureCache& cache, const Texels& tex);
 
 namespace {
@@ -302,7 +302,8 @@ bool prepareDraw(const Image& target, const ImageDraw& draw, RasterPath path, Pr
   g.opaqueCover = g.path != DrawPath::Affine && g.mod.a == 255 && blendKeepsOpaque(g.blend) &&
                   int64_t(g.x1 - g.x0) * (g.y1 - g.y0) >= kMinCoverPixels && draw.cache &&
                   isOpaque(*draw.cache, g.tex);
-  if (g.path == DrawPath::AxisAligned && draw.cache) useResampledCopy(*draw.cache, g);
+  if (g.path == DrawPath::AxisAligned && draw.cache)
+    useResampledCopy(*draw.cache, g, int64_t(target.width) * target.height);
   if (g.blend == BlendFunc::normal()) {
     // Opaque texels over anything are the texels: a row of them is a copy.
     if (g.mod.identity()) g.over = g.opaqueCover && g.path == DrawPath::Unscaled ? copyRow : kernels().over;

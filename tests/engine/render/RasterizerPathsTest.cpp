@@ -258,28 +258,14 @@ TEST(RasterizerPaths, AResampledCopyDrawsWhatTheScaledPictureDraws) {
     EXPECT_EQ(cache.bytes() > 0, s.copied) << s.toTarget.tx;
   }
 
-  // One copy at a time: while this picture keeps drawing from its copy, another gets none;
-  // once it stops, its copy goes and the other's is made.
-  ImageDraw mine;
-  mine.source = &picture;
-  mine.toTarget = otherPhase;
-  mine.cache = &cache;
-  PictureCache other;
+  // Not drawn for a while: dropped.
   ImageDraw theirs;
   theirs.source = &picture;
   theirs.toTarget = Affine::scaling(1.5f, 1.5f);
-  theirs.cache = &other;
   Image target(60, 40);
-  for (int i = 0; i < 2 * raster::kFramesBeforeCopy; ++i) {
-    drawImage(target, theirs);
-    drawImage(target, mine);
-  }
   EXPECT_GT(cache.bytes(), 0u);
-  EXPECT_EQ(other.bytes(), 0u);
   for (uint64_t i = 0; i <= raster::kFramesApart; ++i) drawNothingMuch();
   EXPECT_EQ(cache.bytes(), 0u) << "not drawn for a while: dropped";
-  for (int i = 0; i < raster::kFramesBeforeCopy; ++i) drawImage(target, theirs);
-  EXPECT_GT(other.bytes(), 0u);
 
   // Drawn now and then, never in frames in a row (a headless run's screenshots): no copy.
   PictureCache rare;
@@ -289,4 +275,82 @@ TEST(RasterizerPaths, AResampledCopyDrawsWhatTheScaledPictureDraws) {
     for (uint64_t k = 0; k <= raster::kFramesApart; ++k) drawNothingMuch();
   }
   EXPECT_EQ(rare.bytes(), 0u);
+}
+
+TEST(RasterizerPaths, ResampledCopiesShareOneBudgetLeastRecentlyDrawnGoingFirst) {
+  // Each picture stretched over the whole 60 × 40 target: its copy is one target's worth, so
+  // the budget holds kCopyBudgetTargets of them.
+  constexpr int kW = 60, kH = 40;
+  constexpr size_t kCopyBytes = size_t(kW) * kH * sizeof(Pixel);
+  constexpr size_t kBudget = size_t(raster::kCopyBudgetTargets) * kCopyBytes;
+  constexpr int kPictures = int(raster::kCopyBudgetTargets) + 2;
+  std::vector<Image> pictures;
+  for (int i = 0; i < kPictures; ++i) pictures.push_back(noise(10, 8, 20 + uint32_t(i)));
+  std::vector<PictureCache> caches(size_t(kPictures) + 1);
+  Image unrelated(4, 4);
+  for (uint64_t i = 0; i <= raster::kFramesApart; ++i) drawImage(unrelated, {});  // none left over
+
+  // One frame (one list) of the pictures `which`, checked against drawing them uncached.
+  auto frame = [&](const std::vector<int>& which) {
+    DrawList cached, plain;
+    for (int i : which) {
+      ImageDraw d;
+      d.source = &pictures[size_t(i)];
+      d.toTarget = Affine::scaling(6, 5);
+      d.color = {1, 1, 1, 0.8f};
+      plain.quad(d);
+      d.cache = &caches[size_t(i)];
+      cached.quad(d);
+    }
+    Image a = noise(kW, kH, 7), b = a;
+    drawList(a, cached);
+    drawList(b, plain);
+    EXPECT_EQ(a.pixels, b.pixels);
+    EXPECT_LE(raster::resampledCopyBytes(), kBudget);
+  };
+  auto copied = [&] {
+    std::vector<int> with;
+    for (int i = 0; i < kPictures; ++i)
+      if (caches[size_t(i)].bytes() > 0) with.push_back(i);
+    return with;
+  };
+  std::vector<int> all;
+  for (int i = 0; i < kPictures; ++i) all.push_back(i);
+
+  // All drawn every frame: the first ones drawn fill the budget and keep it, since a copy
+  // drawn in the current frame is never dropped; the rest are drawn scaled.
+  for (int f = 0; f < raster::kFramesBeforeCopy + 2; ++f) frame(all);
+  std::vector<int> first(all.begin(), all.begin() + raster::kCopyBudgetTargets);
+  EXPECT_EQ(copied(), first);
+  EXPECT_EQ(raster::resampledCopyBytes(), kBudget);
+
+  // Picture 0 and 1 left out: the last two take their room at once, without waiting for
+  // their copies to go stale.
+  std::vector<int> rest(all.begin() + 2, all.end());
+  frame(rest);
+  EXPECT_EQ(copied(), rest);
+
+  // 0 and 1 back, drawn after the rest: 0 takes the room of 2, drawn least recently, and 1
+  // finds none while every other copy is drawn every frame.
+  std::vector<int> back(all.begin() + 3, all.end());
+  back.insert(back.end(), {0, 1});
+  for (int f = 0; f < raster::kFramesBeforeCopy; ++f) frame(back);
+  std::vector<int> now = {0};
+  now.insert(now.end(), all.begin() + 3, all.end());
+  EXPECT_EQ(copied(), now);
+
+  // A picture dropped takes its copy's bytes with it.
+  const size_t before = raster::resampledCopyBytes();
+  caches[0] = PictureCache();
+  EXPECT_EQ(raster::resampledCopyBytes(), before - kCopyBytes);
+
+  // A copy larger than the whole budget is never made.
+  Image big = noise(10, 8, 40);
+  ImageDraw huge;
+  huge.source = &big;
+  huge.toTarget = Affine::scaling(6.f * kPictures, 5.f * kPictures);
+  huge.cache = &caches.back();
+  Image target(kW, kH);
+  for (int f = 0; f < 2 * raster::kFramesBeforeCopy; ++f) drawImage(target, huge);
+  EXPECT_EQ(caches.back().bytes(), 0u);
 }
