@@ -9,6 +9,7 @@
 #include "desktop/ScriptPlayer.h"
 #include "desktop/WindowInput.h"
 #include "engine/audio/SdlAudio.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 
@@ -96,6 +97,10 @@ bool WindowLoop::handleEvents() {
 
 void WindowLoop::present() {
   const eng::Size size = director_.getVisibleSize();
+  if (window_.gpu()) {
+    window_.presentGpu(size, [this](int width, int height) { director_.present(width, height); });
+    return;
+  }
   if (frame_.width != int(size.width) || frame_.height != int(size.height))
     frame_ = eng::Image(int(size.width), int(size.height));
   director_.render(frame_);
@@ -140,12 +145,13 @@ int WindowLoop::run() {
 
 }  // namespace
 
-std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(eng::Size size, std::string* error) {
+std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(eng::Size size, Renderer renderer, std::string* error) {
   Window::Settings settings;
   settings.size = size;
+  settings.gpu = renderer != Renderer::Software;
   auto window = Window::open(settings, error);
   if (!window) return nullptr;
-  return std::unique_ptr<WindowFrontEnd>(new WindowFrontEnd(std::move(window)));
+  return std::unique_ptr<WindowFrontEnd>(new WindowFrontEnd(std::move(window), renderer));
 }
 
 std::unique_ptr<eng::AudioEngine> WindowFrontEnd::makeAudio(const std::string& assetRoot) {
@@ -159,8 +165,15 @@ int WindowFrontEnd::run(eng::Engine& engine, eng::Application& app, const Script
   if (size.width > 0 && size.height > 0 && !(size == engine.director().getVisibleSize()))
     engine.director().setVisibleSize(size);
   (void)app.surfaceAttributes();
-  if (!app.applicationDidFinishLaunching(engine)) return 1;
-  return WindowLoop(*window_, engine, app, script, exitRequested, frameHook_, frameObserver_).run();
+  // Logged here, not when the window opened, so that the line is in this run's trace.
+  if (renderer_ != Renderer::Software && !window_->gpu())
+    eng::log("GL: no OpenGL context for the window (%s); drawing in software", window_->gpuFallback().c_str());
+  if (window_->gpu()) engine.setDrawBackend(window_->gpuBackend());
+  int status = 1;
+  if (app.applicationDidFinishLaunching(engine))
+    status = WindowLoop(*window_, engine, app, script, exitRequested, frameHook_, frameObserver_).run();
+  engine.setDrawBackend(nullptr);  // the GPU's copies go while the context lives
+  return status;
 }
 
 }  // namespace frontend

@@ -9,6 +9,10 @@
 // the running scene keeps its layout. The frame is drawn at the visible size and stretched
 // over the window.
 //
+// Frames are drawn by the GPU straight into the window unless software is asked for; when no
+// GL context can be made the run logs one line and draws in software. Screenshots and
+// recordings are read back from the back end either way.
+//
 // A script plays in real time, step for step as headless (same frames, same game time, so the
 // same screenshots); the mouse and keys are ignored meanwhile so that it replays exactly, and
 // the run ends after its last command.
@@ -18,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "desktop/CommandLine.h"
 #include "desktop/FrontEnd.h"
 #include "desktop/Window.h"
 
@@ -25,9 +30,9 @@ namespace frontend {
 
 class WindowFrontEnd : public FrontEnd {
  public:
-  // Opens the window of `size` (window coordinates). Null and the reason in `error` when there
-  // is no display.
-  static std::unique_ptr<WindowFrontEnd> open(eng::Size size, std::string* error);
+  // Opens the window of `size` (window coordinates), drawn by `renderer` (Default is the GPU).
+  // Null and the reason in `error` when there is no display.
+  static std::unique_ptr<WindowFrontEnd> open(eng::Size size, Renderer renderer, std::string* error);
 
   std::unique_ptr<eng::AudioEngine> makeAudio(const std::string& assetRoot) override;
   int run(eng::Engine& engine, eng::Application& app, const Script& script,
@@ -40,8 +45,10 @@ class WindowFrontEnd : public FrontEnd {
   void setFrameHook(std::function<void(uint64_t frame)> hook) { frameHook_ = std::move(hook); }
 
  private:
-  explicit WindowFrontEnd(std::unique_ptr<Window> window) : window_(std::move(window)) {}
+  WindowFrontEnd(std::unique_ptr<Window> window, Renderer renderer)
+      : window_(std::move(window)), renderer_(renderer) {}
   std::unique_ptr<Window> window_;
+  Renderer renderer_;
   std::function<void(uint64_t)> frameHook_;
 };
 

@@ -26,7 +26,7 @@ std::unique_ptr<frontend::FrontEnd> makeFrontEnd(const frontend::Options& option
   if (options.headless) return std::make_unique<frontend::HeadlessFrontEnd>(options.renderer);
 #ifdef TARNWICK_WITH_SDL
   std::string error;
-  if (auto window = frontend::WindowFrontEnd::open(options.size, &error)) return window;
+  if (auto window = frontend::WindowFrontEnd::open(options.size, options.renderer, &error)) return window;
   std::fprintf(stderr, "tarnwick: %s; run with --headless to play without a window\n", error.c_str());
   return nullptr;
 #else

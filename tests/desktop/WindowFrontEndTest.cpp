@@ -73,7 +73,7 @@ TEST_F(WindowFrontEndTest, AScriptEndsOnTheSameScreenshotsAndTraceAsHeadless) {
            " tap 190 414\n wait 1.5\n screenshot " + dir_.path() + name + "-level1.png\n";
   };
   std::string error;
-  auto window = frontend::WindowFrontEnd::open({1024, 768}, &error);
+  auto window = frontend::WindowFrontEnd::open({1024, 768}, frontend::Renderer::Software, &error);
   ASSERT_NE(window, nullptr) << error;
   EXPECT_EQ(play(*window, script("window"), "window"), 0);
   window.reset();
@@ -111,7 +111,7 @@ SDL_Event windowEvent(Uint8 event) {
 
 TEST_F(WindowFrontEndTest, MouseResizeAndVisibilityReachTheGame) {
   std::string error;
-  auto window = frontend::WindowFrontEnd::open({1024, 768}, &error);
+  auto window = frontend::WindowFrontEnd::open({1024, 768}, frontend::Renderer::Software, &error);
   ASSERT_NE(window, nullptr) << error;
   game::resetGlobalsForNewProcess();
   eng::TraceRecorder trace;
