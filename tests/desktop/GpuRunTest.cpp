@@ -9,23 +9,15 @@
 #include <sstream>
 #include <sys/wait.h>
 
+#include "support/Files.h"
 #include "engine/render/Png.h"
 #include "support/GameHarness.h"
 #include "support/ImageCompare.h"
 
 namespace {
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-eng::Image readPng(const std::string& path) {
-  const std::string bytes = readFile(path);
-  return eng::decodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-}
+using testing_support::readFile;
+using testing_support::readPng;
 
 // Runs the shipped play-through into `dir`; returns its exit status.
 int playThrough(const std::string& dir, const std::string& renderer) {

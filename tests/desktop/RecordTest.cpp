@@ -7,6 +7,7 @@
 #include <sstream>
 #include <sys/wait.h>
 
+#include "support/Files.h"
 #include "desktop/RecordProgress.h"
 #include "desktop/Recording.h"
 #include "desktop/Script.h"
@@ -33,17 +34,8 @@ int64_t framesOf(const std::string& scriptText) {
   return frontend::countScriptFrames(script, 1.0 / 60);
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-eng::Image readPng(const std::string& path) {
-  const std::string bytes = readFile(path);
-  return eng::decodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-}
+using testing_support::readFile;
+using testing_support::readPng;
 
 // A screenshot taken at a moment of a script and the video frame of that moment (from 0).
 struct Moment {

@@ -2,6 +2,7 @@
 // The window front end on a private virtual X server, in real time: a script ends on the same
 // frame as headless, and the mouse, the window's size and its visibility reach the game.
 
+#include "support/Files.h"
 #include "desktop/WindowFrontEnd.h"
 
 #include <SDL.h>
@@ -31,17 +32,8 @@ namespace {
 using testing_support::TempDir;
 using testing_support::VirtualDisplay;
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-eng::Image readPng(const std::string& path) {
-  const std::string bytes = readFile(path);
-  return eng::decodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-}
+using testing_support::readFile;
+using testing_support::readPng;
 
 class WindowFrontEndTest : public ::testing::Test {
  protected:

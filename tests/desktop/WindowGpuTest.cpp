@@ -10,6 +10,7 @@
 #include <sstream>
 #include <sys/wait.h>
 
+#include "support/Files.h"
 #include "desktop/VirtualDisplay.h"
 #include "engine/render/Png.h"
 #include "support/GameHarness.h"
@@ -20,17 +21,8 @@ namespace {
 using testing_support::TempDir;
 using testing_support::VirtualDisplay;
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-eng::Image readPng(const std::string& path) {
-  const std::string bytes = readFile(path);
-  return eng::decodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-}
+using testing_support::readFile;
+using testing_support::readPng;
 
 // The loading screen and the main menu, the second with most of the menu's pictures and text.
 const char* const kShots[] = {"loading", "menu"};
