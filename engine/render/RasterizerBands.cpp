@@ -3,6 +3,7 @@
 // opaque pixels (a clear, or an opaque background): what came before could not show.
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -26,11 +27,6 @@ struct Step {
     if (kind == StepKind::Clear) return true;
     return kind == StepKind::Quad && draw.opaqueCover && draw.x0 == 0 &&
            draw.x1 == width && draw.y0 <= bandLo && draw.y1 >= bandHi;
-  }
-  bool touches(int bandLo, int bandHi) const {
-    const int lo = kind == StepKind::Quad ? draw.y0 : rect.y;
-    const int hi = kind == StepKind::Quad ? draw.y1 : rect.y + rect.h;
-    return lo < bandHi && hi > bandLo;
   }
 };
 
@@ -70,19 +66,30 @@ void drawStep(Image& target, const Step& s, int bandLo, int bandHi) {
   }
 }
 
-void drawBand(Image& target, const std::vector<Step>& steps, int bandLo, int bandHi) {
+// The row span a step draws into.
+int stepTop(const Step& s) { return s.kind == StepKind::Quad ? s.draw.y0 : s.rect.y; }
+int stepBottom(const Step& s) { return s.kind == StepKind::Quad ? s.draw.y1 : s.rect.y + s.rect.h; }
+
+// Draws one band from the steps listed for it (indices in command order).
+void drawBand(Image& target, const std::vector<Step>& steps, const uint32_t* list, size_t count,
+              int bandLo, int bandHi) {
   size_t first = 0;
-  for (size_t i = steps.size(); i-- > 0;)
-    if (steps[i].overwrites(target.width, bandLo, bandHi)) {
+  for (size_t i = count; i-- > 0;)
+    if (steps[list[i]].overwrites(target.width, bandLo, bandHi)) {
       first = i;
       break;
     }
-  for (size_t i = first; i < steps.size(); ++i)
-    if (steps[i].touches(bandLo, bandHi)) drawStep(target, steps[i], bandLo, bandHi);
+  for (size_t i = first; i < count; ++i) drawStep(target, steps[list[i]], bandLo, bandHi);
 }
 
-// Enough bands that threads finishing early find more work; each band a run of whole rows.
-int bandCount(int height, int threads) { return std::clamp(threads * 3, 1, std::max(1, height / 8)); }
+// Bands short enough that a band's rows stay in the core's cache from the clear to the last
+// draw over them; at least a few per thread so that threads finishing early find more work.
+constexpr int64_t kBandBytes = 192 * 1024;
+int bandRows(int width, int height, int threads) {
+  const int cacheRows = int(std::clamp<int64_t>(kBandBytes / (int64_t(width) * 4), 8, height));
+  const int bands = threads <= 1 ? 1 : std::clamp(threads * 3, 1, std::max(1, height / 8));
+  return std::max(1, std::min(cacheRows, (height + bands - 1) / bands));
+}
 
 // Draws the commands [begin, end) of a list, all for `target`, in bands.
 void drawRun(Image& target, const std::vector<DrawCommand>& commands, size_t begin, size_t end) {
@@ -93,12 +100,39 @@ void drawRun(Image& target, const std::vector<DrawCommand>& commands, size_t beg
     Step s;
     if (prepare(target, commands[i], s)) steps.push_back(std::move(s));
   }
+  if (steps.empty()) return;
   const int threads = drawingThreads();
-  const int bands = threads <= 1 ? 1 : bandCount(target.height, threads);
-  const int rows = (target.height + bands - 1) / bands;
-  raster::runOnDrawingThreads(bands, [&](int band) {
-    drawBand(target, steps, band * rows, std::min(target.height, (band + 1) * rows));
-  });
+  const int rows = bandRows(target.width, target.height, threads);
+  const int bands = (target.height + rows - 1) / rows;
+  // Each band's steps, counted then filled in command order, so no band looks at a step
+  // that misses it.
+  std::vector<uint32_t> start(size_t(bands) + 1, 0);
+  auto bandsOf = [&](const Step& s, int& lo, int& hi) {
+    lo = std::clamp(stepTop(s), 0, target.height) / rows;
+    hi = (std::clamp(stepBottom(s), 0, target.height) + rows - 1) / rows;
+  };
+  for (const Step& s : steps) {
+    int lo = 0, hi = 0;
+    bandsOf(s, lo, hi);
+    for (int b = lo; b < hi; ++b) ++start[size_t(b) + 1];
+  }
+  for (int b = 0; b < bands; ++b) start[size_t(b) + 1] += start[size_t(b)];
+  std::vector<uint32_t> list(start[size_t(bands)]);
+  std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+  for (size_t i = 0; i < steps.size(); ++i) {
+    int lo = 0, hi = 0;
+    bandsOf(steps[i], lo, hi);
+    for (int b = lo; b < hi; ++b) list[fill[size_t(b)]++] = uint32_t(i);
+  }
+  auto band = [&](int b) {
+    drawBand(target, steps, list.data() + start[size_t(b)], start[size_t(b) + 1] - start[size_t(b)],
+             b * rows, std::min(target.height, (b + 1) * rows));
+  };
+  if (threads <= 1) {
+    for (int b = 0; b < bands; ++b) band(b);
+  } else {
+    raster::runOnDrawingThreads(bands, band);
+  }
 }
 
 }  // namespace
