@@ -21,16 +21,31 @@ TARNWICK_AVX2 inline void store(Pixel* p, __m256i v) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
-// The first n (< 8) lanes of a row's end: masked loads and stores touch no pixel past it, so a
-// short row is one pass through the vector formula instead of calls down to narrower ones.
-TARNWICK_AVX2 inline __m256i tailMask(int n) {
-  return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-}
-TARNWICK_AVX2 inline __m256i loadTail(const Pixel* p, __m256i mask) {
-  return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), mask);
-}
-TARNWICK_AVX2 inline void storeTail(Pixel* p, __m256i mask, __m256i v) {
-  _mm256_maskstore_epi32(reinterpret_cast<int*>(p), mask, v);
+// The last n (< 8) pixels of a row, as pieces of four, two and one with plain loads and stores
+// in the low lanes: masked stores cost far more than the formula on some CPUs, and a glyph's
+// row of twelve is eight and a tail of four. f(s, d) gives the pixels from source and target.
+template <bool kReadsTarget, class F>
+TARNWICK_AVX2 inline void tailPieces(Pixel* dst, const Pixel* src, int n, F f) {
+  const __m256i none = _mm256_setzero_si256();
+  if (n & 4) {
+    const __m256i s = _mm256_zextsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
+    const __m256i d = kReadsTarget ? _mm256_zextsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dst))) : none;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm256_castsi256_si128(f(s, d)));
+    src += 4;
+    dst += 4;
+  }
+  if (n & 2) {
+    const __m256i s = _mm256_zextsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src)));
+    const __m256i d = kReadsTarget ? _mm256_zextsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst))) : none;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm256_castsi256_si128(f(s, d)));
+    src += 2;
+    dst += 2;
+  }
+  if (n & 1) {
+    const __m256i s = _mm256_zextsi128_si256(_mm_cvtsi32_si128(int(*src)));
+    const __m256i d = kReadsTarget ? _mm256_zextsi128_si256(_mm_cvtsi32_si128(int(*dst))) : none;
+    *dst = Pixel(uint32_t(_mm_cvtsi128_si32(_mm256_castsi256_si128(f(s, d)))));
+  }
 }
 
 TARNWICK_AVX2 inline __m256i div255x16(__m256i t) {
@@ -79,28 +94,44 @@ TARNWICK_AVX2 inline __m256i overOf(__m256i s, __m256i d) {
   return _mm256_adds_epu8(s, scaleByInverseAlpha(s, d));
 }
 
+// The formulas of the kernels below, for their row tails.
+struct OverOf {
+  TARNWICK_AVX2 __m256i operator()(__m256i s, __m256i d) const { return overOf(s, d); }
+};
+struct AddOf {
+  TARNWICK_AVX2 __m256i operator()(__m256i s, __m256i d) const { return _mm256_adds_epu8(s, d); }
+};
+struct EraseOf {
+  TARNWICK_AVX2 __m256i operator()(__m256i s, __m256i d) const { return scaleByInverseAlpha(s, d); }
+};
+struct ModulateOf {
+  __m256i mul;
+  TARNWICK_AVX2 __m256i operator()(__m256i s, __m256i) const { return modulate8(s, mul); }
+};
+struct ModulateOverOf {
+  __m256i mul;
+  TARNWICK_AVX2 __m256i operator()(__m256i s, __m256i d) const { return overOf(modulate8(s, mul), d); }
+};
+
 TARNWICK_AVX2 void over(Pixel* dst, const Pixel* src, int n) {
   int i = 0;
   for (; i + 8 <= n; i += 8) over8(dst + i, load(src + i));
   if (i == n) return;
-  const __m256i mask = tailMask(n - i);
-  storeTail(dst + i, mask, overOf(loadTail(src + i, mask), loadTail(dst + i, mask)));
+  tailPieces<true>(dst + i, src + i, n - i, OverOf{});
 }
 
 TARNWICK_AVX2 void add(Pixel* dst, const Pixel* src, int n) {
   int i = 0;
   for (; i + 8 <= n; i += 8) store(dst + i, _mm256_adds_epu8(load(src + i), load(dst + i)));
   if (i == n) return;
-  const __m256i mask = tailMask(n - i);
-  storeTail(dst + i, mask, _mm256_adds_epu8(loadTail(src + i, mask), loadTail(dst + i, mask)));
+  tailPieces<true>(dst + i, src + i, n - i, AddOf{});
 }
 
 TARNWICK_AVX2 void erase(Pixel* dst, const Pixel* src, int n) {
   int i = 0;
   for (; i + 8 <= n; i += 8) store(dst + i, scaleByInverseAlpha(load(src + i), load(dst + i)));
   if (i == n) return;
-  const __m256i mask = tailMask(n - i);
-  storeTail(dst + i, mask, scaleByInverseAlpha(loadTail(src + i, mask), loadTail(dst + i, mask)));
+  tailPieces<true>(dst + i, src + i, n - i, EraseOf{});
 }
 
 TARNWICK_AVX2 void modulate(Pixel* out, const Pixel* in, int n, const Modulation& m) {
@@ -108,8 +139,7 @@ TARNWICK_AVX2 void modulate(Pixel* out, const Pixel* in, int n, const Modulation
   const __m256i mul = multipliers(m);
   for (; i + 8 <= n; i += 8) store(out + i, modulate8(load(in + i), mul));
   if (i == n) return;
-  const __m256i mask = tailMask(n - i);
-  storeTail(out + i, mask, modulate8(loadTail(in + i, mask), mul));
+  tailPieces<false>(out + i, in + i, n - i, ModulateOf{mul});
 }
 
 TARNWICK_AVX2 void modulateOver(Pixel* dst, const Pixel* src, int n, const Modulation& m) {
@@ -117,8 +147,7 @@ TARNWICK_AVX2 void modulateOver(Pixel* dst, const Pixel* src, int n, const Modul
   const __m256i mul = multipliers(m);
   for (; i + 8 <= n; i += 8) over8(dst + i, modulate8(load(src + i), mul));
   if (i == n) return;
-  const __m256i mask = tailMask(n - i);
-  storeTail(dst + i, mask, overOf(modulate8(loadTail(src + i, mask), mul), loadTail(dst + i, mask)));
+  tailPieces<true>(dst + i, src + i, n - i, ModulateOverOf{mul});
 }
 
 // a × (256 − w) + b × w, rounded, per 16-bit lane.
