@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/engine/render/NoisePicture.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/RasterizerKernels.h"
@@ -16,17 +17,7 @@ using namespace eng;
 
 namespace {
 
-// Valid premultiplied pixels: a quarter opaque, a quarter empty, the rest in between.
-Image noise(int w, int h, uint32_t seed) {
-  Image img(w, h);
-  for (Pixel& p : img.pixels) {
-    seed = seed * 1664525u + 1013904223u;
-    const uint32_t a = (seed >> 24) % 4 == 0 ? 255 : (seed >> 24) % 4 == 1 ? 0 : seed >> 24;
-    auto c = [&](int shift) { return uint8_t(((seed >> shift) & 0xff) * a / 255); };
-    p = packPixel(c(0), c(8), c(16), uint8_t(a));
-  }
-  return img;
-}
+using engtest::noise;
 
 Image opaqueNoise(int w, int h, uint32_t seed) {
   Image img = noise(w, h, seed);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tests/engine/render/NoisePicture.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/RasterizerSpans.h"
 
@@ -13,17 +14,7 @@ namespace {
 constexpr Pixel kRed = packPixel(255, 0, 0, 255);
 constexpr Pixel kBlue = packPixel(0, 0, 255, 255);
 
-// A deterministic picture of valid premultiplied pixels, some opaque and some empty.
-Image noise(int w, int h, uint32_t seed) {
-  Image img(w, h);
-  for (Pixel& p : img.pixels) {
-    seed = seed * 1664525u + 1013904223u;
-    const uint32_t a = (seed >> 24) % 4 == 0 ? 255 : (seed >> 24) % 4 == 1 ? 0 : seed >> 24;
-    auto c = [&](int shift) { return uint8_t(((seed >> shift) & 0xff) * a / 255); };
-    p = packPixel(c(0), c(8), c(16), uint8_t(a));
-  }
-  return img;
-}
+using engtest::noise;
 
 ImageDraw drawOf(const Image& source, Affine toTarget) {
   ImageDraw d;
