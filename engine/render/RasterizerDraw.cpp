@@ -254,7 +254,8 @@ bool prepareDraw(const Image& target, const ImageDraw& draw, RasterPath path, Pr
   const IntRect clip = clipToTarget(target, draw.clip);
   const auto [xmin, xmax] = std::minmax_element(xs, xs + 4);
   const auto [ymin, ymax] = std::minmax_element(ys, ys + 4);
-  auto within = [](double v, int lo, int hi) { return int(std::clamp(v, double(lo), double(hi))); };
+  // A non-finite transform gives NaN corners: they land on `lo`, which leaves the box empty.
+  auto within = [](double v, int lo, int hi) { return v >= lo ? (v <= hi ? int(v) : hi) : lo; };
   g.x0 = within(std::floor(*xmin), clip.x, clip.x + clip.w);
   g.x1 = within(std::ceil(*xmax), clip.x, clip.x + clip.w);
   g.y0 = within(std::floor(*ymin), clip.y, clip.y + clip.h);
