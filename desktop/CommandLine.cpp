@@ -29,14 +29,14 @@ bool endsWith(const std::string& text, const std::string& tail) {
 // One option: its flag, the name of its value (null for a switch), its help line, and what it
 // does with the value. `apply` returns "" when the value is fine, else what is wrong with it
 // and how to put it right.
-struct OptionSpec {
+struct OptionEntry {
   const char* flag;
   const char* value;
   const char* help;
   std::string (*apply)(Options&, const std::string& value);
 };
 
-const OptionSpec kOptions[] = {
+const OptionEntry kOptions[] = {
     {"--headless", nullptr, "run without a window on a virtual clock (scripts, tests, CI)",
      [](Options& o, const std::string&) { o.headless = true; return std::string(); }},
     {"--script", "FILE|-", "play this script (one command a line; - reads standard input), then exit",
@@ -84,10 +84,10 @@ const OptionSpec kOptions[] = {
      [](Options& o, const std::string&) { o.version = true; return std::string(); }},
 };
 
-const OptionSpec* findOption(const std::string& flag) {
+const OptionEntry* findOption(const std::string& flag) {
   const std::string name = flag == "-h" ? "--help" : flag;
-  for (const OptionSpec& spec : kOptions)
-    if (name == spec.flag) return &spec;
+  for (const OptionEntry& option : kOptions)
+    if (name == option.flag) return &option;
   return nullptr;
 }
 
@@ -95,11 +95,11 @@ const OptionSpec* findOption(const std::string& flag) {
 
 std::string helpText() {
   std::string text = "usage: tarnwick [OPTION]...\nPlays Tarnwick in a window, or headless with --headless.\n\n";
-  for (const OptionSpec& spec : kOptions) {
-    std::string left = std::string("  ") + spec.flag + (spec.value ? std::string(" ") + spec.value : "");
+  for (const OptionEntry& option : kOptions) {
+    std::string left = std::string("  ") + option.flag + (option.value ? std::string(" ") + option.value : "");
     if (left.size() < 22) left.resize(22, ' ');
     else left += "  ";
-    text += left + spec.help + "\n";
+    text += left + option.help + "\n";
   }
   text += "\nExit status: 0 done; 1 the run failed (no window, launch, screenshot or video);\n"
           "2 a wrong option, an unreadable script or trace file.\n";
@@ -114,20 +114,20 @@ ParsedOptions parseCommandLine(const std::vector<std::string>& args) {
   ParsedOptions parsed;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
-    const OptionSpec* spec = findOption(flag);
-    if (!spec) {
+    const OptionEntry* option = findOption(flag);
+    if (!option) {
       parsed.error = "unknown option '" + flag + "'; see tarnwick --help for the options";
       return parsed;
     }
     std::string value;
-    if (spec->value) {
+    if (option->value) {
       if (i + 1 >= args.size() || args[i + 1].empty()) {
-        parsed.error = flag + " needs a value: " + flag + " " + spec->value;
+        parsed.error = flag + " needs a value: " + flag + " " + option->value;
         return parsed;
       }
       value = args[++i];
     }
-    if (std::string problem = spec->apply(parsed.options, value); !problem.empty()) {
+    if (std::string problem = option->apply(parsed.options, value); !problem.empty()) {
       parsed.error = problem;
       return parsed;
     }

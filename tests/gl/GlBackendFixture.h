@@ -11,20 +11,9 @@
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "gl/DriverLeaks.h"
+#include "support/NoisePicture.h"
 
 namespace testing_support {
-
-// A deterministic picture of valid premultiplied pixels, some opaque and some empty.
-inline eng::Image noise(int w, int h, uint32_t seed) {
-  eng::Image img(w, h);
-  for (eng::Pixel& p : img.pixels) {
-    seed = seed * 1664525u + 1013904223u;
-    const uint32_t a = (seed >> 24) % 4 == 0 ? 255 : (seed >> 24) % 4 == 1 ? 0 : seed >> 24;
-    auto c = [&](int shift) { return uint8_t(((seed >> shift) & 0xff) * a / 255); };
-    p = eng::packPixel(c(0), c(8), c(16), uint8_t(a));
-  }
-  return img;
-}
 
 // Smooth colours with alpha, so that bilinear sampling shows small errors as small ones.
 inline eng::Image gradient(int w, int h) {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "tests/engine/render/NoisePicture.h"
+#include "support/NoisePicture.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/RasterizerKernels.h"
@@ -17,7 +17,7 @@ using namespace eng;
 
 namespace {
 
-using engtest::noise;
+using testing_support::noise;
 
 Image opaqueNoise(int w, int h, uint32_t seed) {
   Image img = noise(w, h, seed);

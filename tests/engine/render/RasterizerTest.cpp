@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tests/engine/render/NoisePicture.h"
+#include "support/NoisePicture.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/RasterizerSpans.h"
 
@@ -14,7 +14,7 @@ namespace {
 constexpr Pixel kRed = packPixel(255, 0, 0, 255);
 constexpr Pixel kBlue = packPixel(0, 0, 255, 255);
 
-using engtest::noise;
+using testing_support::noise;
 
 ImageDraw drawOf(const Image& source, Affine toTarget) {
   ImageDraw d;

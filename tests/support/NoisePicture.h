@@ -6,7 +6,7 @@
 
 #include "engine/render/Image.h"
 
-namespace engtest {
+namespace testing_support {
 
 inline eng::Image noise(int w, int h, uint32_t seed) {
   eng::Image img(w, h);
@@ -19,4 +19,4 @@ inline eng::Image noise(int w, int h, uint32_t seed) {
   return img;
 }
 
-}  // namespace engtest
+}  // namespace testing_support
