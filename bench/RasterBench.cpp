@@ -4,7 +4,7 @@
 // Renderers: pixman (one thread), ours on one thread, ours on one thread without the
 // pictures' caches, and ours on all drawing threads.
 //
-//   raster_bench [--reps N] [--size WxH]
+//   raster_bench [--reps N] [--size WxH] [--only TEXT]   (TEXT: part of a frame's name)
 //
 // Prints medians with the 25th–75th percentiles, and checks each of our frames against
 // pixman's (a tolerance: edges and rounding differ) and the threaded frame against ours.
@@ -74,12 +74,13 @@ struct Renderer {
   std::vector<double> ms;
 };
 
-bool runSize(int width, int height, int reps, int allThreads) {
+bool runSize(int width, int height, int reps, int allThreads, const std::string& only) {
   std::printf("\n== %dx%d, %d repetitions; ours/pixman per repetition, median [p25-p75]\n", width, height, reps);
   std::printf("%-42s %17s %17s %17s %12s %12s %17s %6s\n", "frame", "ours 1T ms", "pixman ms", "ours/pixman",
               "no-cache/px", "ours N/px", "ours NT ms", "check");
   bool ok = true;
   for (const Frame& frame : bench::makeFrames(width, height)) {
+    if (frame.name.find(only) == std::string::npos) continue;
     bench::PixmanPeer pixman(frame);
     const DrawList cached = bench::listOf(frame, true), uncached = bench::listOf(frame, false);
     Image ours(width, height), plain(width, height), threaded(width, height);
@@ -118,6 +119,7 @@ bool runSize(int width, int height, int reps, int allThreads) {
 
 int main(int argc, char** argv) {
   int reps = 41;
+  std::string only;
   std::vector<std::pair<int, int>> sizes = {{1024, 768}, {1920, 1080}, {2560, 1440}};
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--reps") && i + 1 < argc) {
@@ -126,14 +128,16 @@ int main(int argc, char** argv) {
       int w = 0, h = 0;
       if (std::sscanf(argv[++i], "%dx%d", &w, &h) != 2 || w < 64 || h < 64) return std::fprintf(stderr, "bad --size\n"), 2;
       sizes = {{w, h}};
+    } else if (!std::strcmp(argv[i], "--only") && i + 1 < argc) {
+      only = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: raster_bench [--reps N] [--size WxH]\n");
+      std::fprintf(stderr, "usage: raster_bench [--reps N] [--size WxH] [--only TEXT]\n");
       return 2;
     }
   }
   const int allThreads = drawingThreads();
   std::printf("drawing threads (all): %d\n", allThreads);
   bool ok = true;
-  for (auto [w, h] : sizes) ok = runSize(w, h, reps, allThreads) && ok;
+  for (auto [w, h] : sizes) ok = runSize(w, h, reps, allThreads, only) && ok;
   return ok ? 0 : 1;
 }

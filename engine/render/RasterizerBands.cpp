@@ -8,6 +8,7 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/render/RasterizerDraw.h"
+#include "engine/render/RasterizerKernels.h"
 #include "engine/render/RasterizerThreads.h"
 
 namespace eng {
@@ -56,8 +57,7 @@ void drawStep(Image& target, const Step& s, int bandLo, int bandHi) {
   const int lo = std::max(bandLo, s.rect.y), hi = std::min(bandHi, s.rect.y + s.rect.h);
   switch (s.kind) {
     case StepKind::Clear:
-      std::fill(target.pixels.begin() + ptrdiff_t(lo) * target.width,
-                target.pixels.begin() + ptrdiff_t(hi) * target.width, s.pixel);
+      if (lo < hi) raster::kernels().fill(&target.at(0, lo), size_t(hi - lo) * size_t(target.width), s.pixel);
       return;
     case StepKind::Fill:
       return raster::fillRows(target, s.rect, s.pixel, s.blend, lo, hi);
@@ -70,6 +70,8 @@ void drawStep(Image& target, const Step& s, int bandLo, int bandHi) {
 int stepTop(const Step& s) { return s.kind == StepKind::Quad ? s.draw.y0 : s.rect.y; }
 int stepBottom(const Step& s) { return s.kind == StepKind::Quad ? s.draw.y1 : s.rect.y + s.rect.h; }
 
+constexpr int64_t kStreamingTargetBytes = 4 << 20;
+
 // Draws one band from the steps listed for it (indices in command order).
 void drawBand(Image& target, const std::vector<Step>& steps, const uint32_t* list, size_t count,
               int bandLo, int bandHi) {
@@ -79,7 +81,29 @@ void drawBand(Image& target, const std::vector<Step>& steps, const uint32_t* lis
       first = i;
       break;
     }
-  for (size_t i = first; i < count; ++i) drawStep(target, steps[list[i]], bandLo, bandHi);
+  size_t i = first;
+  if (i < count && steps[list[i]].kind == StepKind::Clear) {
+    // Rows of the band that no later step draws on are cleared past the caches.
+    int touchedLo = bandHi, touchedHi = bandLo;
+    for (size_t j = i + 1; j < count; ++j) {
+      touchedLo = std::min(touchedLo, std::max(bandLo, stepTop(steps[list[j]])));
+      touchedHi = std::max(touchedHi, std::min(bandHi, stepBottom(steps[list[j]])));
+    }
+    if (touchedLo >= touchedHi) touchedLo = touchedHi = bandHi;
+    // A target that fits the last-level cache is found there by the next frame: streaming
+    // would only push it out.
+    if (int64_t(target.width) * target.height * 4 < kStreamingTargetBytes) touchedLo = bandLo, touchedHi = bandHi;
+    const Pixel pixel = steps[list[i]].pixel;
+    auto stream = [&](int lo, int hi) {
+      if (lo < hi) raster::kernels().fillStreaming(&target.at(0, lo), size_t(hi - lo) * size_t(target.width), pixel);
+    };
+    stream(bandLo, touchedLo);
+    if (touchedLo < touchedHi)
+      raster::kernels().fill(&target.at(0, touchedLo), size_t(touchedHi - touchedLo) * size_t(target.width), pixel);
+    stream(touchedHi, bandHi);
+    ++i;
+  }
+  for (; i < count; ++i) drawStep(target, steps[list[i]], bandLo, bandHi);
 }
 
 // Bands short enough that a band's rows stay in the core's cache from the clear to the last
@@ -97,8 +121,8 @@ void drawRun(Image& target, const std::vector<DrawCommand>& commands, size_t beg
   std::vector<Step> steps;
   steps.reserve(end - begin);
   for (size_t i = begin; i < end; ++i) {
-    Step s;
-    if (prepare(target, commands[i], s)) steps.push_back(std::move(s));
+    // Prepared in place: a step is a few hundred bytes.
+    if (!prepare(target, commands[i], steps.emplace_back())) steps.pop_back();
   }
   if (steps.empty()) return;
   const int threads = drawingThreads();

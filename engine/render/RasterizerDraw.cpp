@@ -22,6 +22,16 @@ constexpr int kMaxSourceSide = 16384;
 constexpr double kMaxAxisTranslation = 1 << 24;
 constexpr int64_t kMinCoverPixels = 256 * 256;
 
+// floor and ceil without a call into the maths library (the x86-64 baseline has no rounding
+// instruction), which every draw's set-up makes a dozen of. Same values as std::floor and
+// std::ceil, NaN and infinities included; only a zero's sign may differ.
+inline double floorOf(double v) {
+  if (!(std::fabs(v) < 4503599627370496.0)) return v;  // 2^52 and beyond are whole already
+  const double t = double(int64_t(v));
+  return t > v ? t - 1 : t;
+}
+inline double ceilOf(double v) { return -floorOf(-v); }
+
 float clamp01(float v) { return v >= 0 ? (v <= 1 ? v : 1) : 0; }  // NaN → 0
 
 int32_t toFixed(double v) {
@@ -58,8 +68,8 @@ bool rowSpan(const PreparedDraw& g, int py, int& lo, int& hi) {
   narrow(g.ic * cy + g.itx, g.ia, g.sw, xl, xh);
   narrow(g.id * cy + g.ity, g.ib, g.sh, xl, xh);
   if (!(xl < xh)) xh = xl;
-  lo = int(std::clamp(std::ceil(xl - 0.5), double(g.x0), double(g.x1)));
-  hi = int(std::clamp(std::ceil(xh - 0.5), double(lo), double(g.x1)));
+  lo = int(std::clamp(ceilOf(xl - 0.5), double(g.x0), double(g.x1)));
+  hi = int(std::clamp(ceilOf(xh - 0.5), double(lo), double(g.x1)));
   while (lo < hi && !inside(g, lo, cy)) ++lo;
   while (lo > g.x0 && inside(g, lo - 1, cy)) --lo;
   if (hi < lo) hi = lo;
@@ -72,6 +82,8 @@ bool rowSpan(const PreparedDraw& g, int py, int& lo, int& hi) {
 // a row a few ahead hides most of the wait for the target's memory. Rows of a few cache
 // lines (glyphs, small sprites) gain less than the asking costs.
 constexpr int kPrefetchRows = 3;
+// Unscaled draws narrower than this go through the rectangle kernel, without prefetching.
+constexpr int kMaxRectWidth = 64;
 constexpr int kMinPrefetchWidth = 16;
 inline void prefetchRow(Image& target, int py, int lo, int hi) {
   const Pixel* row = &target.at(0, py);
@@ -95,6 +107,8 @@ void drawUnscaled(Image& target, const PreparedDraw& g, int rowLo, int rowHi) {
   const bool prefetch = hi - lo >= kMinPrefetchWidth;
   const Pixel* src = g.tex.pixels + ptrdiff_t(sy + top - g.ty) * g.tex.stride + (sx + lo - g.tx);
   Pixel* dst = &target.at(0, top) + lo;
+  if (g.overRect && top < bottom)
+    return g.overRect(dst, target.width, src, g.tex.stride, hi - lo, bottom - top, g.modulateOver ? &g.mod : nullptr);
   for (int py = top; py < bottom; ++py, src += g.tex.stride, dst += target.width) {
     if (prefetch && py + kPrefetchRows < bottom) prefetchRow(target, py + kPrefetchRows, lo, hi);
     blendRow(g, dst, src, hi - lo, buf);
@@ -151,7 +165,7 @@ void drawAffine(Image& target, const PreparedDraw& g, int rowLo, int rowHi) {
   }
 }
 
-bool isInteger(double v) { return v == std::floor(v) && std::fabs(v) < 1e6; }
+bool isInteger(double v) { return v == floorOf(v) && std::fabs(v) < 1e6; }
 
 // The exact-copy case: no scale, no rotation, whole-pixel position, and a source rect of
 // whole pixels inside the picture, so every sample is one texel.
@@ -166,8 +180,8 @@ bool isUnscaled(const Affine& t, const PreparedDraw& g) {
 // the box is drawn.
 bool setUpAxisAligned(const Affine& t, PreparedDraw& g) {
   if (std::fabs(t.tx) > kMaxAxisTranslation || std::fabs(t.ty) > kMaxAxisTranslation) return false;
-  g.wholeX = int(std::floor(t.tx));
-  g.wholeY = int(std::floor(t.ty));
+  g.wholeX = int(floorOf(t.tx));
+  g.wholeY = int(floorOf(t.ty));
   g.phaseX = t.tx - g.wholeX;
   g.phaseY = t.ty - g.wholeY;
   g.scaleX = t.a;
@@ -196,8 +210,8 @@ void coveredRange(double scale, double phase, double extent, int& lo, int& hi) {
   const double reach = scale * extent;
   const double e0 = std::min(0.0, reach) + phase - 0.5, e1 = std::max(0.0, reach) + phase - 0.5;
   constexpr double kLimit = 1 << 30;
-  lo = int(std::clamp(std::ceil(e0), -kLimit, kLimit));
-  hi = int(std::clamp(std::ceil(e1), double(lo), kLimit));
+  lo = int(std::clamp(ceilOf(e0), -kLimit, kLimit));
+  hi = int(std::clamp(ceilOf(e1), double(lo), kLimit));
   auto in = [&](int k) {
     const double u = axisCoordinate(k, phase, scale);
     return u >= 0 && u < extent;
@@ -229,6 +243,7 @@ bool validImage(const Image& img) {
 }
 
 Modulation modulationOf(Color4 c) {
+  if (c.r == 1 && c.g == 1 && c.b == 1 && c.a == 1) return {};  // most draws
   const float a = clamp01(c.a);
   auto scaled = [](float v) { return uint32_t(std::lround(v * 255.0f)); };
   return {scaled(clamp01(c.r) * a), scaled(clamp01(c.g) * a), scaled(clamp01(c.b) * a),
@@ -249,17 +264,24 @@ bool prepareDraw(const Image& target, const ImageDraw& draw, RasterPath path, Pr
   // The box first: most draws that miss the target or clip stop here.
   const Affine& t = draw.toTarget;
   const double a = t.a, b = t.b, c = t.c, d = t.d, tx = t.tx, ty = t.ty;
-  const double xs[4] = {tx, a * g.sw + tx, c * g.sh + tx, a * g.sw + c * g.sh + tx};
-  const double ys[4] = {ty, b * g.sw + ty, d * g.sh + ty, b * g.sw + d * g.sh + ty};
+  // Most draws (every glyph, most sprites) are only moved: their box is the rect moved.
+  const bool moved = a == 1 && b == 0 && c == 0 && d == 1;
+  double xmin = tx, xmax = tx + g.sw, ymin = ty, ymax = ty + g.sh;
+  if (!moved) {
+    const double xs[4] = {tx, a * g.sw + tx, c * g.sh + tx, a * g.sw + c * g.sh + tx};
+    const double ys[4] = {ty, b * g.sw + ty, d * g.sh + ty, b * g.sw + d * g.sh + ty};
+    xmin = *std::min_element(xs, xs + 4);
+    xmax = *std::max_element(xs, xs + 4);
+    ymin = *std::min_element(ys, ys + 4);
+    ymax = *std::max_element(ys, ys + 4);
+  }
   const IntRect clip = clipToTarget(target, draw.clip);
-  const auto [xmin, xmax] = std::minmax_element(xs, xs + 4);
-  const auto [ymin, ymax] = std::minmax_element(ys, ys + 4);
   // A non-finite transform gives NaN corners: they land on `lo`, which leaves the box empty.
   auto within = [](double v, int lo, int hi) { return v >= lo ? (v <= hi ? int(v) : hi) : lo; };
-  g.x0 = within(std::floor(*xmin), clip.x, clip.x + clip.w);
-  g.x1 = within(std::ceil(*xmax), clip.x, clip.x + clip.w);
-  g.y0 = within(std::floor(*ymin), clip.y, clip.y + clip.h);
-  g.y1 = within(std::ceil(*ymax), clip.y, clip.y + clip.h);
+  g.x0 = within(floorOf(xmin), clip.x, clip.x + clip.w);
+  g.x1 = within(ceilOf(xmax), clip.x, clip.x + clip.w);
+  g.y0 = within(floorOf(ymin), clip.y, clip.y + clip.h);
+  g.y1 = within(ceilOf(ymax), clip.y, clip.y + clip.h);
   if (g.x0 >= g.x1 || g.y0 >= g.y1) return false;
 
   g.mod = modulationOf(draw.color);
@@ -271,19 +293,23 @@ bool prepareDraw(const Image& target, const ImageDraw& draw, RasterPath path, Pr
   if (!std::isfinite(det) || det == 0 || !std::isfinite(tx) || !std::isfinite(ty)) return false;
   g.tex.pixels = src.pixels.data();
   g.tex.stride = src.width;
-  g.tex.x0 = int(std::clamp(std::floor(r.x), 0.0f, float(src.width)));
-  g.tex.y0 = int(std::clamp(std::floor(r.y), 0.0f, float(src.height)));
-  g.tex.x1 = int(std::clamp(std::ceil(r.x + r.w), 0.0f, float(src.width)));
-  g.tex.y1 = int(std::clamp(std::ceil(r.y + r.h), 0.0f, float(src.height)));
+  g.tex.x0 = int(std::clamp(floorOf(r.x), 0.0, double(src.width)));
+  g.tex.y0 = int(std::clamp(floorOf(r.y), 0.0, double(src.height)));
+  g.tex.x1 = int(std::clamp(ceilOf(r.x + r.w), 0.0, double(src.width)));
+  g.tex.y1 = int(std::clamp(ceilOf(r.y + r.h), 0.0, double(src.height)));
   if (g.tex.x0 >= g.tex.x1 || g.tex.y0 >= g.tex.y1) return false;
   g.srcX = r.x;
   g.srcY = r.y;
-  g.ia = d / det;
-  g.ib = -b / det;
-  g.ic = -c / det;
-  g.id = a / det;
-  g.itx = (c * ty - d * tx) / det;
-  g.ity = (b * tx - a * ty) / det;
+  if (moved) {
+    g.ia = 1, g.ib = 0, g.ic = 0, g.id = 1, g.itx = -tx, g.ity = -ty;
+  } else {
+    g.ia = d / det;
+    g.ib = -b / det;
+    g.ic = -c / det;
+    g.id = a / det;
+    g.itx = (c * ty - d * tx) / det;
+    g.ity = (b * tx - a * ty) / det;
+  }
 
   if (path == RasterPath::Auto && isUnscaled(t, g)) {
     g.path = DrawPath::Unscaled;
@@ -307,8 +333,10 @@ bool prepareDraw(const Image& target, const ImageDraw& draw, RasterPath path, Pr
     useResampledCopy(*draw.cache, g, int64_t(target.width) * target.height);
   if (g.blend == BlendFunc::normal()) {
     // Opaque texels over anything are the texels: a row of them is a copy.
-    if (g.mod.identity()) g.over = g.opaqueCover && g.path == DrawPath::Unscaled ? copyRow : kernels().over;
+    const bool copies = g.opaqueCover && g.path == DrawPath::Unscaled;
+    if (g.mod.identity()) g.over = copies ? copyRow : kernels().over;
     else g.modulateOver = kernels().modulateOver;
+    if (!copies && g.path == DrawPath::Unscaled && g.x1 - g.x0 < kMaxRectWidth) g.overRect = kernels().overRect;
   }
   return true;
 }

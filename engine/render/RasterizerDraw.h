@@ -37,6 +37,9 @@ struct PreparedDraw {
   // without (over); null for every other blend.
   void (*over)(Pixel* dst, const Pixel* src, int n) = nullptr;
   void (*modulateOver)(Pixel* dst, const Pixel* src, int n, const Modulation& m) = nullptr;
+  // The same for a whole rectangle, where the draw is narrow enough for it.
+  void (*overRect)(Pixel* dst, ptrdiff_t dstStride, const Pixel* src, ptrdiff_t srcStride, int w,
+                   int h, const Modulation* m) = nullptr;
   std::shared_ptr<const ResampledCopy> copy;  // kept alive while the draw is pending
 };
 

@@ -3,6 +3,7 @@
 // is chosen once from the CPU; every table gives the same bits as the scalar one, which
 // stays as the reference (and is what machines without the vector units run).
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/render/Image.h"
@@ -15,8 +16,14 @@ struct Texels;
 
 struct Kernels {
   const char* name;
-  // dst = src over dst; dst = src + dst; dst = dst × (1 − src alpha).
+  // dst = src over dst.
   void (*over)(Pixel* dst, const Pixel* src, int n);
+  // A rectangle of src over dst, modulated first when m is given: over (or modulateOver) on
+  // each of h rows of w pixels, with the rows' strides in pixels. For narrow draws (glyphs,
+  // small sprites), where a call per row costs as much as the row.
+  void (*overRect)(Pixel* dst, ptrdiff_t dstStride, const Pixel* src, ptrdiff_t srcStride, int w,
+                   int h, const Modulation* m);
+  // dst = src + dst; dst = dst × (1 − src alpha).
   void (*add)(Pixel* dst, const Pixel* src, int n);
   void (*erase)(Pixel* dst, const Pixel* src, int n);
   // Source-alpha factors, additive or with one-minus-source-alpha.
@@ -29,6 +36,11 @@ struct Kernels {
                         int32_t dt);
   void (*fetchAxisAligned)(Pixel* out, int n, const ColumnTap* taps, const Pixel* row0,
                            const Pixel* row1, uint32_t fy);
+  // n copies of p.
+  void (*fill)(Pixel* dst, size_t n, Pixel p);
+  // n copies of p, written past the caches: for pixels nothing else in the frame touches,
+  // which then cost one trip to memory instead of a read for ownership and a write back.
+  void (*fillStreaming)(Pixel* dst, size_t n, Pixel p);
 };
 
 const Kernels& scalarKernels();

@@ -69,14 +69,6 @@ TARNWICK_AVX2 inline __m256i scaleByInverseAlpha(__m256i s, __m256i d) {
   return _mm256_packus_epi16(lo, hi);
 }
 
-TARNWICK_AVX2 inline void over8(Pixel* d, __m256i s) {
-  const __m256i alphaMask = _mm256_set1_epi32(int(0xff000000u));
-  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask), alphaMask)) == -1)
-    return store(d, s);
-  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(s, _mm256_setzero_si256())) == -1) return;
-  store(d, _mm256_adds_epu8(s, scaleByInverseAlpha(s, load(d))));
-}
-
 TARNWICK_AVX2 inline __m256i modulate8(__m256i p, __m256i mul) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i lo = div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), mul));
@@ -89,7 +81,9 @@ TARNWICK_AVX2 inline __m256i multipliers(const Modulation& m) {
   return _mm256_set_epi16(a, b, g, r, a, b, g, r, a, b, g, r, a, b, g, r);
 }
 
-// s over d by the formula alone (what over8's shortcuts also give).
+// s over d by the formula. No shortcut for opaque or empty groups: the formula gives the
+// same bits for them, and in glyphs and sprite edges the groups vary too much for a branch
+// to guess; a missed guess costs more than the formula.
 TARNWICK_AVX2 inline __m256i overOf(__m256i s, __m256i d) {
   return _mm256_adds_epu8(s, scaleByInverseAlpha(s, d));
 }
@@ -115,7 +109,7 @@ struct ModulateOverOf {
 
 TARNWICK_AVX2 void over(Pixel* dst, const Pixel* src, int n) {
   int i = 0;
-  for (; i + 8 <= n; i += 8) over8(dst + i, load(src + i));
+  for (; i + 8 <= n; i += 8) store(dst + i, overOf(load(src + i), load(dst + i)));
   if (i == n) return;
   tailPieces<true>(dst + i, src + i, n - i, OverOf{});
 }
@@ -145,9 +139,53 @@ TARNWICK_AVX2 void modulate(Pixel* out, const Pixel* in, int n, const Modulation
 TARNWICK_AVX2 void modulateOver(Pixel* dst, const Pixel* src, int n, const Modulation& m) {
   int i = 0;
   const __m256i mul = multipliers(m);
-  for (; i + 8 <= n; i += 8) over8(dst + i, modulate8(load(src + i), mul));
+  for (; i + 8 <= n; i += 8) store(dst + i, overOf(modulate8(load(src + i), mul), load(dst + i)));
   if (i == n) return;
   tailPieces<true>(dst + i, src + i, n - i, ModulateOverOf{mul});
+}
+
+// Rows in pairs, so that the four-pixel pieces at the ends of two rows (a glyph's row of
+// twelve ends in one) share one register.
+template <class F>
+TARNWICK_AVX2 inline void overRows(Pixel* dst, ptrdiff_t ds, const Pixel* src, ptrdiff_t ss, int w,
+                                   int h, F f) {
+  // (No lambdas here: they would not inherit the AVX2 target, and nothing in them would inline.)
+  const int body = w & ~7, rest = w - body;
+  int y = 0;
+  if (rest >= 4) {
+    for (; y + 2 <= h; y += 2, dst += 2 * ds, src += 2 * ss) {
+      Pixel* d1 = dst + ds;
+      const Pixel* s1 = src + ss;
+      for (int i = 0; i < body; i += 8) {
+        store(dst + i, f(load(src + i), load(dst + i)));
+        store(d1 + i, f(load(s1 + i), load(d1 + i)));
+      }
+      auto* dLo = reinterpret_cast<__m128i*>(dst + body);
+      auto* dHi = reinterpret_cast<__m128i*>(d1 + body);
+      const __m256i s = _mm256_inserti128_si256(
+          _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + body))),
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(s1 + body)), 1);
+      const __m256i d = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(dLo)),
+                                                _mm_loadu_si128(dHi), 1);
+      const __m256i out = f(s, d);
+      _mm_storeu_si128(dLo, _mm256_castsi256_si128(out));
+      _mm_storeu_si128(dHi, _mm256_extracti128_si256(out, 1));
+      if (rest > 4) {
+        tailPieces<true>(dst + body + 4, src + body + 4, rest - 4, f);
+        tailPieces<true>(d1 + body + 4, s1 + body + 4, rest - 4, f);
+      }
+    }
+  }
+  for (; y < h; ++y, dst += ds, src += ss) {
+    for (int i = 0; i < body; i += 8) store(dst + i, f(load(src + i), load(dst + i)));
+    if (rest) tailPieces<true>(dst + body, src + body, rest, f);
+  }
+}
+
+TARNWICK_AVX2 void overRect(Pixel* dst, ptrdiff_t dstStride, const Pixel* src, ptrdiff_t srcStride,
+                            int w, int h, const Modulation* m) {
+  if (m) return overRows(dst, dstStride, src, srcStride, w, h, ModulateOverOf{multipliers(*m)});
+  overRows(dst, dstStride, src, srcStride, w, h, OverOf{});
 }
 
 // a × (256 − w) + b × w, rounded, per 16-bit lane.
@@ -193,6 +231,13 @@ TARNWICK_AVX2 void fetchAxisAligned(Pixel* out, int n, const ColumnTap* taps, co
   sse2Kernels()->fetchAxisAligned(out + i, n - i, taps + i, row0, row1, fy);
 }
 
+TARNWICK_AVX2 void fill(Pixel* dst, size_t n, Pixel p) {
+  size_t i = 0;
+  const __m256i v = _mm256_set1_epi32(int(p));
+  for (; i + 8 <= n; i += 8) store(dst + i, v);
+  for (; i < n; ++i) dst[i] = p;
+}
+
 bool cpuHasAvx2() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2");
@@ -205,9 +250,10 @@ const Kernels* avx2Kernels() {
   static const bool available = avx2::cpuHasAvx2() && sse2Kernels() != nullptr;
   if (!available) return nullptr;
   const Kernels& base = *sse2Kernels();
-  static const Kernels k{"avx2",   avx2::over,         avx2::add,
+  static const Kernels k{"avx2",   avx2::over, avx2::overRect,         avx2::add,
                          avx2::erase,    base.srcAlpha, avx2::modulate,
-                         avx2::modulateOver, base.fetchInterior, avx2::fetchAxisAligned};
+                         avx2::modulateOver, base.fetchInterior, avx2::fetchAxisAligned,
+                         avx2::fill, base.fillStreaming};
   return &k;
 }
 

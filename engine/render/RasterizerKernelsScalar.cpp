@@ -1,5 +1,7 @@
 // The reference kernels: one pixel at a time, the formulas of RasterizerPixel.h.
 
+#include <algorithm>
+
 #include "engine/render/RasterizerKernels.h"
 #include "engine/render/RasterizerPixel.h"
 #include "engine/render/RasterizerSpans.h"
@@ -57,12 +59,21 @@ void fetchAxisAligned(Pixel* out, int n, const ColumnTap* taps, const Pixel* row
   }
 }
 
+void overRect(Pixel* dst, ptrdiff_t dstStride, const Pixel* src, ptrdiff_t srcStride, int w, int h,
+              const Modulation* m) {
+  for (int y = 0; y < h; ++y, dst += dstStride, src += srcStride)
+    m ? modulateOver(dst, src, w, *m) : over(dst, src, w);
+}
+
+void fill(Pixel* dst, size_t n, Pixel p) { std::fill(dst, dst + n, p); }
+
 }  // namespace
 }  // namespace scalar
 
 const Kernels& scalarKernels() {
-  static const Kernels k{"scalar", scalar::over,         scalar::add,           scalar::erase,           scalar::srcAlpha,
-                         scalar::modulate, scalar::modulateOver, scalar::fetchInterior, scalar::fetchAxisAligned};
+  static const Kernels k{"scalar", scalar::over, scalar::overRect,         scalar::add,           scalar::erase,           scalar::srcAlpha,
+                         scalar::modulate, scalar::modulateOver, scalar::fetchInterior, scalar::fetchAxisAligned,
+                         scalar::fill, scalar::fill};
   return k;
 }
 

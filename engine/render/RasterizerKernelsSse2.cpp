@@ -189,12 +189,36 @@ void fetchAxisAligned(Pixel* out, int n, const ColumnTap* taps, const Pixel* row
   scalarKernels().fetchAxisAligned(out + i, n - i, taps + i, row0, row1, fy);
 }
 
+void overRect(Pixel* dst, ptrdiff_t dstStride, const Pixel* src, ptrdiff_t srcStride, int w, int h,
+              const Modulation* m) {
+  for (int y = 0; y < h; ++y, dst += dstStride, src += srcStride)
+    m ? modulateOver(dst, src, w, *m) : over(dst, src, w);
+}
+
+void fill(Pixel* dst, size_t n, Pixel p) {
+  size_t i = 0;
+  const __m128i v = _mm_set1_epi32(int(p));
+  for (; i + 4 <= n; i += 4) store(dst + i, v);
+  for (; i < n; ++i) dst[i] = p;
+}
+
+void fillStreaming(Pixel* dst, size_t n, Pixel p) {
+  size_t i = 0;
+  for (; i < n && reinterpret_cast<uintptr_t>(dst + i) % 16; ++i) dst[i] = p;
+  const __m128i v = _mm_set1_epi32(int(p));
+  for (; i + 4 <= n; i += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), v);
+  for (; i < n; ++i) dst[i] = p;
+  // Streamed stores are weakly ordered: fence them before anyone else reads the pixels.
+  _mm_sfence();
+}
+
 }  // namespace
 }  // namespace sse2
 
 const Kernels* sse2Kernels() {
-  static const Kernels k{"sse2",   sse2::over,         sse2::add,           sse2::erase,           sse2::srcAlpha,
-                         sse2::modulate, sse2::modulateOver, sse2::fetchInterior, sse2::fetchAxisAligned};
+  static const Kernels k{"sse2",   sse2::over, sse2::overRect,         sse2::add,           sse2::erase,           sse2::srcAlpha,
+                         sse2::modulate, sse2::modulateOver, sse2::fetchInterior, sse2::fetchAxisAligned,
+                         sse2::fill, sse2::fillStreaming};
   return &k;
 }
 

@@ -211,6 +211,39 @@ TEST(RasterizerPaths, BandsOnAnyNumberOfThreadsDrawTheSingleThreadedFrame) {
   }
 }
 
+TEST(RasterizerPaths, ALargeTargetIsClearedWhereNothingElseDraws) {
+  // Past a few MiB, rows that no draw touches are cleared by streaming stores.
+  ThreadsReset reset;
+  const Image sprite = noise(17, 13, 2);
+  DrawList list;
+  list.clear({0.1f, 0.2f, 0.3f, 1});
+  ImageDraw d;
+  d.source = &sprite;
+  d.toTarget = Affine::translation(100, 500);
+  list.quad(d);
+  const Image expected = drawnInTurn(list, 1030, 1100);
+  for (int threads : {1, 4}) {
+    setDrawingThreads(threads);
+    EXPECT_EQ(drawnAsList(list, 1030, 1100).pixels, expected.pixels) << threads << " threads";
+  }
+}
+
+TEST(RasterizerPaths, FillsWriteExactlyTheirRange) {
+  KernelsReset reset;
+  for (raster::KernelSet set : {raster::KernelSet::Scalar, raster::KernelSet::Sse2, raster::KernelSet::Avx2}) {
+    if (!raster::useKernels(set)) continue;
+    for (size_t offset : {0, 1, 2, 3})
+      for (size_t n : {0, 1, 3, 4, 5, 8, 9, 31, 100}) {
+        std::vector<Pixel> plain(120, 7), streamed(120, 7), expected(120, 7);
+        std::fill(expected.begin() + ptrdiff_t(offset), expected.begin() + ptrdiff_t(offset + n), 0xff102030u);
+        raster::kernels().fill(plain.data() + offset, n, 0xff102030u);
+        raster::kernels().fillStreaming(streamed.data() + offset, n, 0xff102030u);
+        EXPECT_EQ(plain, expected) << raster::kernels().name << " " << offset << "+" << n;
+        EXPECT_EQ(streamed, expected) << raster::kernels().name << " " << offset << "+" << n;
+      }
+  }
+}
+
 TEST(RasterizerPaths, AResampledCopyDrawsWhatTheScaledPictureDraws) {
   const Image picture = noise(31, 19, 5);  // translucent: drawn over what is there
   PictureCache cache;
