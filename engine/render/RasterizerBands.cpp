@@ -24,6 +24,7 @@ struct Step {
   IntRect rect;       // Clear, Fill: target pixels
   Pixel pixel = 0;    // Clear, Fill
   BlendFunc blend;    // Fill
+  int firstBand = 0, endBand = 0;  // the bands [first, end) it draws into
   bool overwrites(int width, int bandLo, int bandHi) const {
     if (kind == StepKind::Clear) return true;
     return kind == StepKind::Quad && draw.opaqueCover && draw.x0 == 0 &&
@@ -118,7 +119,12 @@ int bandRows(int width, int height, int threads) {
 // Draws the commands [begin, end) of a list, all for `target`, in bands.
 void drawRun(Image& target, const std::vector<DrawCommand>& commands, size_t begin, size_t end) {
   if (begin == end || !raster::validImage(target)) return;
-  std::vector<Step> steps;
+  // Kept from frame to frame: the records of a busy frame run to hundreds of KiB, and fresh
+  // memory would cost a trip to RAM for each.
+  // (A reference, so that the drawing threads see this thread's records, not their own.)
+  thread_local std::vector<Step> kept;
+  std::vector<Step>& steps = kept;
+  steps.clear();
   steps.reserve(end - begin);
   for (size_t i = begin; i < end; ++i) {
     // Prepared in place: a step is a few hundred bytes.
@@ -131,22 +137,21 @@ void drawRun(Image& target, const std::vector<DrawCommand>& commands, size_t beg
   // Each band's steps, counted then filled in command order, so no band looks at a step
   // that misses it.
   std::vector<uint32_t> start(size_t(bands) + 1, 0);
-  auto bandsOf = [&](const Step& s, int& lo, int& hi) {
-    lo = std::clamp(stepTop(s), 0, target.height) / rows;
-    hi = (std::clamp(stepBottom(s), 0, target.height) + rows - 1) / rows;
-  };
-  for (const Step& s : steps) {
-    int lo = 0, hi = 0;
-    bandsOf(s, lo, hi);
-    for (int b = lo; b < hi; ++b) ++start[size_t(b) + 1];
+  // y / rows by a multiply, which is exact while y × rows < 2^32: for targets of fewer than
+  // 2^15 rows (y is at most twice the height).
+  const uint64_t inverse = ((uint64_t(1) << 32) + uint64_t(rows) - 1) / uint64_t(rows);
+  const bool multiply = target.height < (1 << 15);
+  auto bandOf = [&](int y) { return multiply ? int((uint64_t(y) * inverse) >> 32) : y / rows; };
+  for (Step& s : steps) {
+    s.firstBand = bandOf(std::clamp(stepTop(s), 0, target.height));
+    s.endBand = bandOf(std::clamp(stepBottom(s), 0, target.height) + rows - 1);
+    for (int b = s.firstBand; b < s.endBand; ++b) ++start[size_t(b) + 1];
   }
   for (int b = 0; b < bands; ++b) start[size_t(b) + 1] += start[size_t(b)];
   std::vector<uint32_t> list(start[size_t(bands)]);
   std::vector<uint32_t> fill(start.begin(), start.end() - 1);
   for (size_t i = 0; i < steps.size(); ++i) {
-    int lo = 0, hi = 0;
-    bandsOf(steps[i], lo, hi);
-    for (int b = lo; b < hi; ++b) list[fill[size_t(b)]++] = uint32_t(i);
+    for (int b = steps[i].firstBand; b < steps[i].endBand; ++b) list[fill[size_t(b)]++] = uint32_t(i);
   }
   auto band = [&](int b) {
     drawBand(target, steps, list.data() + start[size_t(b)], start[size_t(b) + 1] - start[size_t(b)],

@@ -250,6 +250,68 @@ Modulation modulationOf(Color4 c) {
           scaled(a)};
 }
 
+namespace {
+
+// What every path decides last: whether the draw hides what is under it, the resampled
+// copy, and the kernels.
+void finishDraw(const Image& target, const ImageDraw& draw, PreparedDraw& g) {
+  // Only large draws can hide what is under them; small ones are not worth the check.
+  g.opaqueCover = g.path != DrawPath::Affine && g.mod.a == 255 && blendKeepsOpaque(g.blend) &&
+                  int64_t(g.x1 - g.x0) * (g.y1 - g.y0) >= kMinCoverPixels && draw.cache &&
+                  isOpaque(*draw.cache, g.tex);
+  if (g.path == DrawPath::AxisAligned && draw.cache)
+    useResampledCopy(*draw.cache, g, int64_t(target.width) * target.height);
+  if (g.blend == BlendFunc::normal()) {
+    // Opaque texels over anything are the texels: a row of them is a copy.
+    const bool copies = g.opaqueCover && g.path == DrawPath::Unscaled;
+    if (g.mod.identity()) g.over = copies ? copyRow : kernels().over;
+    else g.modulateOver = kernels().modulateOver;
+    if (!copies && g.path == DrawPath::Unscaled && g.x1 - g.x0 < kMaxRectWidth) g.overRect = kernels().overRect;
+  }
+}
+
+// v as an int, when it is a whole number well inside int's range.
+bool wholeNumber(double v, int& out) {
+  if (!(std::fabs(v) < 1e6)) return false;
+  out = int(v);
+  return double(out) == v;
+}
+
+// Glyphs and most sprites: moved by whole pixels, drawing a whole-pixel rect inside their
+// picture. What the general set-up below decides for them, without its corners, roundings
+// and inverse. False, with nothing decided, for every other draw.
+bool prepareMovedByWholePixels(const Image& target, const ImageDraw& draw, const PixelRect& r,
+                               PreparedDraw& g, bool& draws) {
+  const Affine& t = draw.toTarget;
+  if (!(t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1)) return false;
+  const Image& src = *draw.source;
+  int tx = 0, ty = 0, x = 0, y = 0, w = 0, h = 0;
+  if (!wholeNumber(t.tx, tx) || !wholeNumber(t.ty, ty) || !wholeNumber(r.x, x) || !wholeNumber(r.y, y) ||
+      !wholeNumber(r.w, w) || !wholeNumber(r.h, h) || x < 0 || y < 0 || w <= 0 || h <= 0 ||
+      x + w > src.width || y + h > src.height)
+    return false;
+  draws = false;
+  const IntRect clip = clipToTarget(target, draw.clip);
+  g.x0 = std::max(tx, clip.x);
+  g.x1 = std::min(tx + w, clip.x + clip.w);
+  g.y0 = std::max(ty, clip.y);
+  g.y1 = std::min(ty + h, clip.y + clip.h);
+  if (g.x0 >= g.x1 || g.y0 >= g.y1) return true;
+  g.mod = modulationOf(draw.color);
+  g.blend = draw.blend;
+  if (g.mod.a == 0 && g.blend == BlendFunc::normal()) return true;
+  g.path = DrawPath::Unscaled;
+  g.tex = {src.pixels.data(), src.width, x, y, x + w, y + h};
+  g.srcX = x, g.srcY = y, g.sw = w, g.sh = h;
+  g.ia = 1, g.ib = 0, g.ic = 0, g.id = 1, g.itx = -double(tx), g.ity = -double(ty);
+  g.tx = tx, g.ty = ty;
+  finishDraw(target, draw, g);
+  draws = true;
+  return true;
+}
+
+}  // namespace
+
 bool prepareDraw(const Image& target, const ImageDraw& draw, RasterPath path, PreparedDraw& g) {
   if (!draw.source || !validImage(*draw.source) || !validImage(target)) return false;
   const Image& src = *draw.source;
@@ -258,6 +320,8 @@ bool prepareDraw(const Image& target, const ImageDraw& draw, RasterPath path, Pr
   if (!(r.w > 0 && r.h > 0)) r = {0, 0, float(src.width), float(src.height)};
   if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.w) || !std::isfinite(r.h))
     return false;
+  if (bool draws = false; path == RasterPath::Auto && prepareMovedByWholePixels(target, draw, r, g, draws))
+    return draws;
   g.sw = r.w;
   g.sh = r.h;
 
@@ -325,19 +389,7 @@ bool prepareDraw(const Image& target, const ImageDraw& draw, RasterPath path, Pr
     g.path = DrawPath::Affine;
   }
   if (g.x0 >= g.x1 || g.y0 >= g.y1) return false;
-  // Only large draws can hide what is under them; small ones are not worth the check.
-  g.opaqueCover = g.path != DrawPath::Affine && g.mod.a == 255 && blendKeepsOpaque(g.blend) &&
-                  int64_t(g.x1 - g.x0) * (g.y1 - g.y0) >= kMinCoverPixels && draw.cache &&
-                  isOpaque(*draw.cache, g.tex);
-  if (g.path == DrawPath::AxisAligned && draw.cache)
-    useResampledCopy(*draw.cache, g, int64_t(target.width) * target.height);
-  if (g.blend == BlendFunc::normal()) {
-    // Opaque texels over anything are the texels: a row of them is a copy.
-    const bool copies = g.opaqueCover && g.path == DrawPath::Unscaled;
-    if (g.mod.identity()) g.over = copies ? copyRow : kernels().over;
-    else g.modulateOver = kernels().modulateOver;
-    if (!copies && g.path == DrawPath::Unscaled && g.x1 - g.x0 < kMaxRectWidth) g.overRect = kernels().overRect;
-  }
+  finishDraw(target, draw, g);
   return true;
 }
 
