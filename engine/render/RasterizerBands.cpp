@@ -116,21 +116,34 @@ int bandRows(int width, int height, int threads) {
   return std::max(1, std::min(cacheRows, (height + bands - 1) / bands));
 }
 
+// The step records of a run, kept from frame to frame: a busy frame's run to hundreds of
+// KiB, which fresh (or freshly zeroed) memory would take a trip to RAM for. A record is
+// reused as it stands: preparing a step writes every field its kind of step reads.
+struct StepRecords {
+  std::vector<Step> all;
+  size_t used = 0;
+  Step& next() {
+    if (used == all.size()) all.emplace_back();
+    return all[used];
+  }
+  // After each run, so that no record keeps a resampled copy alive.
+  void release() {
+    for (size_t i = 0; i < used; ++i) all[i].draw.copy.reset();
+    used = 0;
+  }
+};
+
 // Draws the commands [begin, end) of a list, all for `target`, in bands.
 void drawRun(Image& target, const std::vector<DrawCommand>& commands, size_t begin, size_t end) {
   if (begin == end || !raster::validImage(target)) return;
-  // Kept from frame to frame: the records of a busy frame run to hundreds of KiB, and fresh
-  // memory would cost a trip to RAM for each.
   // (A reference, so that the drawing threads see this thread's records, not their own.)
-  thread_local std::vector<Step> kept;
-  std::vector<Step>& steps = kept;
-  steps.clear();
-  steps.reserve(end - begin);
-  for (size_t i = begin; i < end; ++i) {
-    // Prepared in place: a step is a few hundred bytes.
-    if (!prepare(target, commands[i], steps.emplace_back())) steps.pop_back();
-  }
-  if (steps.empty()) return;
+  thread_local StepRecords records;
+  StepRecords& kept = records;
+  for (size_t i = begin; i < end; ++i)
+    if (prepare(target, commands[i], kept.next())) ++kept.used;
+  const size_t count = kept.used;
+  const std::vector<Step>& steps = kept.all;
+  if (count == 0) return;
   const int threads = drawingThreads();
   const int rows = bandRows(target.width, target.height, threads);
   const int bands = (target.height + rows - 1) / rows;
@@ -142,7 +155,8 @@ void drawRun(Image& target, const std::vector<DrawCommand>& commands, size_t beg
   const uint64_t inverse = ((uint64_t(1) << 32) + uint64_t(rows) - 1) / uint64_t(rows);
   const bool multiply = target.height < (1 << 15);
   auto bandOf = [&](int y) { return multiply ? int((uint64_t(y) * inverse) >> 32) : y / rows; };
-  for (Step& s : steps) {
+  for (size_t i = 0; i < count; ++i) {
+    Step& s = kept.all[i];
     s.firstBand = bandOf(std::clamp(stepTop(s), 0, target.height));
     s.endBand = bandOf(std::clamp(stepBottom(s), 0, target.height) + rows - 1);
     for (int b = s.firstBand; b < s.endBand; ++b) ++start[size_t(b) + 1];
@@ -150,7 +164,7 @@ void drawRun(Image& target, const std::vector<DrawCommand>& commands, size_t beg
   for (int b = 0; b < bands; ++b) start[size_t(b) + 1] += start[size_t(b)];
   std::vector<uint32_t> list(start[size_t(bands)]);
   std::vector<uint32_t> fill(start.begin(), start.end() - 1);
-  for (size_t i = 0; i < steps.size(); ++i) {
+  for (size_t i = 0; i < count; ++i) {
     for (int b = steps[i].firstBand; b < steps[i].endBand; ++b) list[fill[size_t(b)]++] = uint32_t(i);
   }
   auto band = [&](int b) {
@@ -162,6 +176,7 @@ void drawRun(Image& target, const std::vector<DrawCommand>& commands, size_t beg
   } else {
     raster::runOnDrawingThreads(bands, band);
   }
+  kept.release();
 }
 
 }  // namespace

@@ -313,6 +313,11 @@ bool prepareMovedByWholePixels(const Image& target, const ImageDraw& draw, const
 }  // namespace
 
 bool prepareDraw(const Image& target, const ImageDraw& draw, RasterPath path, PreparedDraw& g) {
+  // `g` may be a record of an earlier draw: what a path does not always set starts empty.
+  g.over = nullptr;
+  g.modulateOver = nullptr;
+  g.overRect = nullptr;
+  g.copy.reset();
   if (!draw.source || !validImage(*draw.source) || !validImage(target)) return false;
   const Image& src = *draw.source;
   if (src.width > kMaxSourceSide || src.height > kMaxSourceSide) return false;
