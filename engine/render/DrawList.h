@@ -49,12 +49,22 @@ class DrawList {
   }
   void quad(const ImageDraw& draw) { commands_.push_back(DrawQuad{draw}); }
 
+  // The game frame the list shows, when it shows one (0: none known). Pictures drawn at the
+  // same scale in game frames in a row get resampled copies; a frame drawn now and then (a
+  // headless run's screenshot) is not a row.
+  void setFrame(uint64_t gameFrame) { frame_ = gameFrame; }
+  uint64_t frame() const { return frame_; }
+
   const std::vector<DrawCommand>& commands() const { return commands_; }
   bool empty() const { return commands_.empty(); }
-  void reset() { commands_.clear(); }  // keeps the storage for the next frame
+  void reset() {  // keeps the storage for the next frame
+    commands_.clear();
+    frame_ = 0;
+  }
 
  private:
   std::vector<DrawCommand> commands_;
+  uint64_t frame_ = 0;
 };
 
 // Carries out draw lists. Every back end starts a list drawing into the frame.

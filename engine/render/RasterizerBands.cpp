@@ -182,7 +182,7 @@ void drawRun(Image& target, const std::vector<DrawCommand>& commands, size_t beg
 }  // namespace
 
 void drawList(Image& frame, const DrawList& list) {
-  raster::beginCacheFrame();
+  raster::beginCacheFrame(list.frame());
   const std::vector<DrawCommand>& commands = list.commands();
   Image* target = &frame;
   size_t runStart = 0;

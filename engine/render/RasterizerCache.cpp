@@ -113,10 +113,16 @@ std::shared_ptr<const ResampledCopy> resample(const PreparedDraw& g, const Resam
 
 }  // namespace
 
-void beginCacheFrame() {
+void beginCacheFrame(uint64_t gameFrame) {
   KeptCopies& k = kept();
   std::lock_guard lock(k.mutex);
-  const uint64_t now = ++frameNumber();
+  static uint64_t lastGameFrame = 0;
+  uint64_t step = 1;
+  if (gameFrame != 0) {
+    if (gameFrame > lastGameFrame && lastGameFrame != 0) step = gameFrame - lastGameFrame;
+    lastGameFrame = gameFrame;
+  }
+  const uint64_t now = frameNumber() += step;
   std::erase_if(k.copies, [&](const Kept& e) {
     const bool stale = now - e.lastUse > kFramesApart;
     if (stale) k.bytes -= bytesOf(*e.copy);

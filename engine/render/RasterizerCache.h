@@ -59,8 +59,9 @@ constexpr uint64_t kFramesApart = 2;
 // a copy drawn in the current frame is never dropped for a new one.
 constexpr int64_t kCopyBudgetTargets = 6;
 
-// Counts a frame (a list, or a lone draw); lets go of copies no longer drawn.
-void beginCacheFrame();
+// Counts a frame (a list, or a lone draw); lets go of copies no longer drawn. A list that
+// shows a game frame counts as many frames as the game has gone on since the last such list.
+void beginCacheFrame(uint64_t gameFrame = 0);
 
 // The bytes of pixels the kept copies take, together.
 size_t resampledCopyBytes();

@@ -114,6 +114,7 @@ void Director::tick(double dt) {
 // The scene records the frame, then it is drawn in one go (by the software rasterizer in bands,
 // on the drawing threads, or by the GPU).
 void Director::record(DrawList& list, Image& target, int width, int height) const {
+  list.setFrame(frames_ + 1);
   list.clear({0, 0, 0, 1});
   const Scene* shown = running_.get();
   float black = 0;  // opacity of the fade overlay

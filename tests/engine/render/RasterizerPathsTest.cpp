@@ -301,6 +301,27 @@ TEST(RasterizerPaths, AResampledCopyDrawsWhatTheScaledPictureDraws) {
   EXPECT_EQ(rare.bytes(), 0u);
 }
 
+TEST(RasterizerPaths, OnlyGameFramesInARowGiveAPictureACopy) {
+  // A background stretched in every frame shown, once in game frames one after another (a
+  // window) and once in frames far apart (a headless run's screenshots).
+  const Image picture = noise(10, 8, 30);
+  for (uint64_t apart : {uint64_t(1), uint64_t(600)}) {
+    PictureCache cache;
+    for (int n = 1; n <= raster::kFramesBeforeCopy + 2; ++n) {
+      DrawList list;
+      list.setFrame(1000 * apart + uint64_t(n) * apart);
+      ImageDraw d;
+      d.source = &picture;
+      d.cache = &cache;
+      d.toTarget = Affine::scaling(6, 5);
+      list.quad(d);
+      Image target(60, 40);
+      drawList(target, list);
+    }
+    EXPECT_EQ(cache.bytes() > 0, apart == 1) << "frames " << apart << " apart";
+  }
+}
+
 TEST(RasterizerPaths, ResampledCopiesShareOneBudgetLeastRecentlyDrawnGoingFirst) {
   // Each picture stretched over the whole 60 × 40 target: its copy is one target's worth, so
   // the budget holds kCopyBudgetTargets of them.
