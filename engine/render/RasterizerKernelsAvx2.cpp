@@ -48,9 +48,9 @@ TARNWICK_AVX2 inline void tailPieces(Pixel* dst, const Pixel* src, int n, F f) {
   }
 }
 
+// As div255x8 of the SSE2 kernels: one multiply for the rounded division.
 TARNWICK_AVX2 inline __m256i div255x16(__m256i t) {
-  t = _mm256_add_epi16(t, _mm256_set1_epi16(128));
-  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+  return _mm256_mulhi_epu16(_mm256_add_epi16(t, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
 TARNWICK_AVX2 inline __m256i alphaLanes(__m256i p16) {

@@ -12,9 +12,10 @@ namespace sse2 {
 namespace {
 
 // div255 on eight 16-bit lanes, each holding a product of two bytes.
+// ((t + 128) + ((t + 128) >> 8)) >> 8 is ((t + 128) × 257) >> 16 for every t up to 255 × 255,
+// which is one multiply instead of a shift, an add and a shift.
 inline __m128i div255x8(__m128i t) {
-  t = _mm_add_epi16(t, _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  return _mm_mulhi_epu16(_mm_add_epi16(t, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 // Each pixel's alpha copied into its four 16-bit lanes.
