@@ -119,7 +119,7 @@ void beginCacheFrame(uint64_t gameFrame) {
   static uint64_t lastGameFrame = 0;
   uint64_t step = 1;
   if (gameFrame != 0) {
-    if (gameFrame > lastGameFrame && lastGameFrame != 0) step = gameFrame - lastGameFrame;
+    if (lastGameFrame != 0 && gameFrame > lastGameFrame + kMaxGameFramesBetweenDraws) step = kFramesApart + 1;
     lastGameFrame = gameFrame;
   }
   const uint64_t now = frameNumber() += step;

@@ -59,8 +59,13 @@ constexpr uint64_t kFramesApart = 2;
 // a copy drawn in the current frame is never dropped for a new one.
 constexpr int64_t kCopyBudgetTargets = 6;
 
+// Lists that show game frames further apart than this are not frames in a row: a window
+// drawing only every few game frames (a slow machine catching up) keeps its copies, while a
+// headless run's screenshots, a second or more apart, make none.
+constexpr uint64_t kMaxGameFramesBetweenDraws = 10;
+
 // Counts a frame (a list, or a lone draw); lets go of copies no longer drawn. A list that
-// shows a game frame counts as many frames as the game has gone on since the last such list.
+// shows a game frame far from the last one shown breaks every row.
 void beginCacheFrame(uint64_t gameFrame = 0);
 
 // The bytes of pixels the kept copies take, together.

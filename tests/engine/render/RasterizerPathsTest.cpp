@@ -302,10 +302,11 @@ TEST(RasterizerPaths, AResampledCopyDrawsWhatTheScaledPictureDraws) {
 }
 
 TEST(RasterizerPaths, OnlyGameFramesInARowGiveAPictureACopy) {
-  // A background stretched in every frame shown, once in game frames one after another (a
-  // window) and once in frames far apart (a headless run's screenshots).
+  // A background stretched in every frame shown: in game frames one after another (a
+  // window), a few apart (a slow window catching up) and far apart (a headless run's
+  // screenshots).
   const Image picture = noise(10, 8, 30);
-  for (uint64_t apart : {uint64_t(1), uint64_t(600)}) {
+  for (uint64_t apart : {uint64_t(1), uint64_t(4), uint64_t(600)}) {
     PictureCache cache;
     for (int n = 1; n <= raster::kFramesBeforeCopy + 2; ++n) {
       DrawList list;
@@ -318,7 +319,7 @@ TEST(RasterizerPaths, OnlyGameFramesInARowGiveAPictureACopy) {
       Image target(60, 40);
       drawList(target, list);
     }
-    EXPECT_EQ(cache.bytes() > 0, apart == 1) << "frames " << apart << " apart";
+    EXPECT_EQ(cache.bytes() > 0, apart < 600) << "frames " << apart << " apart";
   }
 }
 
