@@ -139,6 +139,7 @@ void drawRun(Image& target, const std::vector<DrawCommand>& commands, size_t beg
   // (A reference, so that the drawing threads see this thread's records, not their own.)
   thread_local StepRecords records;
   StepRecords& kept = records;
+  kept.release();  // in case a run before was cut short (by running out of memory)
   for (size_t i = begin; i < end; ++i)
     if (prepare(target, commands[i], kept.next())) ++kept.used;
   const size_t count = kept.used;
