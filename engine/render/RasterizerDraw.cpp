@@ -165,17 +165,6 @@ void drawAffine(Image& target, const PreparedDraw& g, int rowLo, int rowHi) {
   }
 }
 
-bool isInteger(double v) { return v == floorOf(v) && std::fabs(v) < 1e6; }
-
-// The exact-copy case: no scale, no rotation, whole-pixel position, and a source rect of
-// whole pixels inside the picture, so every sample is one texel.
-bool isUnscaled(const Affine& t, const PreparedDraw& g) {
-  return t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && isInteger(t.tx) && isInteger(t.ty) &&
-         isInteger(g.srcX) && isInteger(g.srcY) && isInteger(g.sw) && isInteger(g.sh) &&
-         g.srcX == g.tex.x0 && g.srcY == g.tex.y0 && g.srcX + g.sw == g.tex.x1 &&
-         g.srcY + g.sh == g.tex.y1;
-}
-
 // Narrows the box to the quad's pixels for the two axis-aligned paths: there every pixel of
 // the box is drawn.
 bool setUpAxisAligned(const Affine& t, PreparedDraw& g) {
@@ -277,9 +266,10 @@ bool wholeNumber(double v, int& out) {
   return double(out) == v;
 }
 
-// Glyphs and most sprites: moved by whole pixels, drawing a whole-pixel rect inside their
-// picture. What the general set-up below decides for them, without its corners, roundings
-// and inverse. False, with nothing decided, for every other draw.
+// The exact-copy case, the unscaled path: no scale, no rotation, a whole-pixel position and
+// a source rect of whole pixels inside the picture, so every sample is one texel. Glyphs
+// and most sprites. Their set-up needs none of the general one's corners, roundings and
+// inverse. False, with nothing decided, for every other draw.
 bool prepareMovedByWholePixels(const Image& target, const ImageDraw& draw, const PixelRect& r,
                                PreparedDraw& g, bool& draws) {
   const Affine& t = draw.toTarget;
@@ -380,15 +370,8 @@ bool prepareDraw(const Image& target, const ImageDraw& draw, RasterPath path, Pr
     g.ity = (b * tx - a * ty) / det;
   }
 
-  if (path == RasterPath::Auto && isUnscaled(t, g)) {
-    g.path = DrawPath::Unscaled;
-    g.tx = int(t.tx);
-    g.ty = int(t.ty);
-    g.x0 = std::max(g.x0, g.tx);
-    g.x1 = std::min(g.x1, g.tx + int(g.sw));
-    g.y0 = std::max(g.y0, g.ty);
-    g.y1 = std::min(g.y1, g.ty + int(g.sh));
-  } else if (path == RasterPath::Auto && b == 0 && c == 0 && setUpAxisAligned(t, g)) {
+  // (Draws of the unscaled path were resolved above, by prepareMovedByWholePixels.)
+  if (path == RasterPath::Auto && b == 0 && c == 0 && setUpAxisAligned(t, g)) {
     g.path = DrawPath::AxisAligned;
   } else {
     g.path = DrawPath::Affine;
