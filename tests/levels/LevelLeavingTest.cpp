@@ -64,6 +64,7 @@ std::vector<std::string> upToTheNextScene(GameHarness& game, size_t from) {
 
 // --- no effect outlives its scene ---------------------------------------------------------
 
+// A level, and the way out of it.
 struct WayOutCase {
   int level;
   Way way;
@@ -152,17 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- a finished level stays finished -------------------------------------------------------
 
-struct FinishedCase {
-  int level;
-  Way way;
-};
-
-class LeftJustAfterTheLastTask : public ::testing::TestWithParam<FinishedCase> {};
+class LeftJustAfterTheLastTask : public ::testing::TestWithParam<WayOutCase> {};
 
 // Level 1 counts once its panel has slid out after the diary's decoration, level 2 once the
 // steamer is back on the tray: leaving in between still records the level, once, as always.
 TEST_P(LeftJustAfterTheLastTask, IsRecordedAsCompletedExactlyOnce) {
-  const FinishedCase c = GetParam();
+  const WayOutCase c = GetParam();
   GameHarness game;
   size_t from = 0;
   if (c.level == 1) {
@@ -210,7 +206,7 @@ TEST_P(LeftJustAfterTheLastTask, IsRecordedAsCompletedExactlyOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LeftJustAfterTheLastTask, ::testing::ValuesIn([] {
-                           std::vector<FinishedCase> cases;
+                           std::vector<WayOutCase> cases;
                            for (int n : {1, 2})
                              for (Way way : {Way::BackKey, Way::Replay, Way::Level}) cases.push_back({n, way});
                            return cases;
