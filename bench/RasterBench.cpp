@@ -83,12 +83,15 @@ bool runSize(int width, int height, int reps, int allThreads, const std::string&
     if (frame.name.find(only) == std::string::npos) continue;
     bench::PixmanPeer pixman(frame);
     const DrawList cached = bench::listOf(frame, true), uncached = bench::listOf(frame, false);
+    // "ours" draws as a window does, with the pictures' resampled copies and what it knows
+    // of the rows its last frame left cleared; "no caches" with neither.
     Image ours(width, height), plain(width, height), threaded(width, height);
+    ClearedRows oursRows, threadedRows;
     std::vector<Renderer> renderers = {
         {"pixman", [&] { pixman.draw(); }, {}},
-        {"ours", [&] { setDrawingThreads(1); drawList(ours, cached); }, {}},
+        {"ours", [&] { setDrawingThreads(1); drawList(ours, cached, &oursRows); }, {}},
         {"ours, no caches", [&] { setDrawingThreads(1); drawList(plain, uncached); }, {}},
-        {"ours, all threads", [&] { setDrawingThreads(allThreads); drawList(threaded, cached); }, {}},
+        {"ours, all threads", [&] { setDrawingThreads(allThreads); drawList(threaded, cached, &threadedRows); }, {}},
     };
     // Warm: threads started, and drawn enough frames in a row for the resampled copies.
     for (int i = 0; i < raster::kFramesBeforeCopy; ++i)

@@ -36,7 +36,7 @@ void Recording::addFrame(const eng::Director& director) {
   const eng::Size size = director.getVisibleSize();
   if (frame_.width != int(size.width) || frame_.height != int(size.height))
     frame_ = eng::Image(int(size.width), int(size.height));
-  director.render(frame_);
+  director.render(frame_, &cleared_);
   video_->add(frame_);
   progress_.update(video_->framesWritten());
 }

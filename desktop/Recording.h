@@ -9,6 +9,7 @@
 #include "desktop/Script.h"
 #include "desktop/VideoSink.h"
 #include "engine/base/Math.h"
+#include "engine/render/ClearedRows.h"
 
 namespace eng {
 class Director;
@@ -34,6 +35,7 @@ class Recording {
   std::unique_ptr<VideoSink> video_;
   RecordProgress progress_;
   eng::Image frame_;
+  eng::ClearedRows cleared_;  // of frame_, drawn into every frame
 };
 
 // How many frames `script` runs at a frame interval of `frameSeconds`.

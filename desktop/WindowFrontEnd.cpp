@@ -46,6 +46,7 @@ class WindowLoop {
   WindowInput input_;
   FrameClock clock_;
   eng::Image frame_;
+  eng::ClearedRows cleared_;  // of frame_, drawn into every frame
   bool hidden_ = false;
   std::optional<SDL_Event> woken_;  // the event that ended the last wait, not yet handled
 };
@@ -103,7 +104,7 @@ void WindowLoop::present() {
   }
   if (frame_.width != int(size.width) || frame_.height != int(size.height))
     frame_ = eng::Image(int(size.width), int(size.height));
-  director_.render(frame_);
+  director_.render(frame_, &cleared_);
   window_.present(frame_);
 }
 

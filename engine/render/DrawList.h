@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/render/ClearedRows.h"
 #include "engine/render/Image.h"
 #include "engine/render/Rasterizer.h"
 
@@ -83,8 +84,9 @@ class DrawBackend {
 // Draws the list with the software rasterizer, starting on `frame`: each run of commands for
 // one target in row bands on the drawing threads, with the same pixels as drawing its
 // commands one after another on one thread. The pictures the list points at must live until
-// it returns.
-void drawList(Image& frame, const DrawList& list);
+// it returns. `cleared`, kept with `frame` from one list to the next, spares a clear the rows
+// that already hold its colour.
+void drawList(Image& frame, const DrawList& list, ClearedRows* cleared = nullptr);
 
 // The software rasterizer as a back end: it draws straight into the pictures.
 class SoftwareBackend : public DrawBackend {
@@ -92,10 +94,11 @@ class SoftwareBackend : public DrawBackend {
   explicit SoftwareBackend(Image& frame) : frame_(frame) {}
   void execute(const DrawList& list) override;
   void readBack(Image&) override {}
-  void forget(const Image&) override {}
+  void forget(const Image& picture) override;
 
  private:
   Image& frame_;
+  ClearedRows cleared_;
 };
 
 }  // namespace eng

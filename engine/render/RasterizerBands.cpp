@@ -73,38 +73,67 @@ int stepBottom(const Step& s) { return s.kind == StepKind::Quad ? s.draw.y1 : s.
 
 constexpr int64_t kStreamingTargetBytes = 4 << 20;
 
-// Draws one band from the steps listed for it (indices in command order).
+// Which rows of the band [bandLo, bandHi) the steps list[from, count) draw on: a count per
+// row, more than zero where some step does. `counts` is the calling thread's own.
+void countTouched(const std::vector<Step>& steps, const uint32_t* list, size_t from, size_t count,
+                  int bandLo, int bandHi, std::vector<int>& counts) {
+  counts.assign(size_t(bandHi - bandLo) + 1, 0);
+  for (size_t j = from; j < count; ++j) {
+    const int lo = std::max(bandLo, stepTop(steps[list[j]])), hi = std::min(bandHi, stepBottom(steps[list[j]]));
+    if (lo >= hi) continue;
+    ++counts[size_t(lo - bandLo)];
+    --counts[size_t(hi - bandLo)];
+  }
+  for (size_t r = 1; r < counts.size(); ++r) counts[r] += counts[r - 1];
+}
+
+// Clears the band's rows to `pixel`, but for those that hold it already. Rows that a later
+// step draws on are written through the caches, where that step will find them; the rest,
+// on a large target, past them.
+void clearBand(Image& target, Pixel pixel, const std::vector<int>& touched, int bandLo, int bandHi,
+               const ClearedRows* cleared) {
+  enum class Write { None, Cached, Streamed };
+  // A target that fits the last-level cache is found there by the next frame: streaming
+  // would only push it out.
+  const bool large = int64_t(target.width) * target.height * 4 >= kStreamingTargetBytes;
+  auto writeOf = [&](int row) {
+    if (cleared && cleared->holds(row, pixel)) return Write::None;
+    return touched[size_t(row - bandLo)] > 0 || !large ? Write::Cached : Write::Streamed;
+  };
+  for (int row = bandLo; row < bandHi;) {
+    const Write write = writeOf(row);
+    int end = row + 1;
+    while (end < bandHi && writeOf(end) == write) ++end;
+    const size_t n = size_t(end - row) * size_t(target.width);
+    if (write == Write::Cached) raster::kernels().fill(&target.at(0, row), n, pixel);
+    if (write == Write::Streamed) raster::kernels().fillStreaming(&target.at(0, row), n, pixel);
+    row = end;
+  }
+}
+
+// Draws one band from the steps listed for it (indices in command order), and notes in
+// `cleared` (when given) which of its rows it leaves one colour.
 void drawBand(Image& target, const std::vector<Step>& steps, const uint32_t* list, size_t count,
-              int bandLo, int bandHi) {
+              int bandLo, int bandHi, ClearedRows* cleared) {
   size_t first = 0;
   for (size_t i = count; i-- > 0;)
     if (steps[list[i]].overwrites(target.width, bandLo, bandHi)) {
       first = i;
       break;
     }
-  size_t i = first;
-  if (i < count && steps[list[i]].kind == StepKind::Clear) {
-    // Rows of the band that no later step draws on are cleared past the caches.
-    int touchedLo = bandHi, touchedHi = bandLo;
-    for (size_t j = i + 1; j < count; ++j) {
-      touchedLo = std::min(touchedLo, std::max(bandLo, stepTop(steps[list[j]])));
-      touchedHi = std::max(touchedHi, std::min(bandHi, stepBottom(steps[list[j]])));
-    }
-    if (touchedLo >= touchedHi) touchedLo = touchedHi = bandHi;
-    // A target that fits the last-level cache is found there by the next frame: streaming
-    // would only push it out.
-    if (int64_t(target.width) * target.height * 4 < kStreamingTargetBytes) touchedLo = bandLo, touchedHi = bandHi;
-    const Pixel pixel = steps[list[i]].pixel;
-    auto stream = [&](int lo, int hi) {
-      if (lo < hi) raster::kernels().fillStreaming(&target.at(0, lo), size_t(hi - lo) * size_t(target.width), pixel);
-    };
-    stream(bandLo, touchedLo);
-    if (touchedLo < touchedHi)
-      raster::kernels().fill(&target.at(0, touchedLo), size_t(touchedHi - touchedLo) * size_t(target.width), pixel);
-    stream(touchedHi, bandHi);
-    ++i;
+  thread_local std::vector<int> touched;
+  const bool clears = first < count && steps[list[first]].kind == StepKind::Clear;
+  const size_t drawnFrom = clears ? first + 1 : first;
+  if (clears || cleared) countTouched(steps, list, drawnFrom, count, bandLo, bandHi, touched);
+  const Pixel pixel = clears ? steps[list[first]].pixel : 0;
+  if (clears) clearBand(target, pixel, touched, bandLo, bandHi, cleared);
+  for (size_t i = drawnFrom; i < count; ++i) drawStep(target, steps[list[i]], bandLo, bandHi);
+  if (!cleared) return;
+  for (int row = bandLo; row < bandHi; ++row) {
+    const bool drawnOn = touched[size_t(row - bandLo)] > 0;
+    if (clears) cleared->note(row, !drawnOn, pixel);
+    else if (drawnOn) cleared->note(row, false, 0);
   }
-  for (; i < count; ++i) drawStep(target, steps[list[i]], bandLo, bandHi);
 }
 
 // Bands short enough that a band's rows stay in the core's cache from the clear to the last
@@ -134,7 +163,8 @@ struct StepRecords {
 };
 
 // Draws the commands [begin, end) of a list, all for `target`, in bands.
-void drawRun(Image& target, const std::vector<DrawCommand>& commands, size_t begin, size_t end) {
+void drawRun(Image& target, const std::vector<DrawCommand>& commands, size_t begin, size_t end,
+             ClearedRows* cleared) {
   if (begin == end || !raster::validImage(target)) return;
   // (A reference, so that the drawing threads see this thread's records, not their own.)
   thread_local StepRecords records;
@@ -145,6 +175,7 @@ void drawRun(Image& target, const std::vector<DrawCommand>& commands, size_t beg
   const size_t count = kept.used;
   const std::vector<Step>& steps = kept.all;
   if (count == 0) return;
+  if (cleared) cleared->beginRun(target);
   const int threads = drawingThreads();
   const int rows = bandRows(target.width, target.height, threads);
   const int bands = (target.height + rows - 1) / rows;
@@ -170,19 +201,20 @@ void drawRun(Image& target, const std::vector<DrawCommand>& commands, size_t beg
   }
   auto band = [&](int b) {
     drawBand(target, steps, list.data() + start[size_t(b)], start[size_t(b) + 1] - start[size_t(b)],
-             b * rows, std::min(target.height, (b + 1) * rows));
+             b * rows, std::min(target.height, (b + 1) * rows), cleared);
   };
   if (threads <= 1) {
     for (int b = 0; b < bands; ++b) band(b);
   } else {
     raster::runOnDrawingThreads(bands, band);
   }
+  if (cleared) cleared->endRun();
   kept.release();
 }
 
 }  // namespace
 
-void drawList(Image& frame, const DrawList& list) {
+void drawList(Image& frame, const DrawList& list, ClearedRows* cleared) {
   raster::beginCacheFrame(list.frame());
   const std::vector<DrawCommand>& commands = list.commands();
   Image* target = &frame;
@@ -190,11 +222,11 @@ void drawList(Image& frame, const DrawList& list) {
   for (size_t i = 0; i < commands.size(); ++i) {
     const auto* switchTo = std::get_if<SetTarget>(&commands[i]);
     if (!switchTo) continue;
-    drawRun(*target, commands, runStart, i);
+    drawRun(*target, commands, runStart, i, target == &frame ? cleared : nullptr);
     target = switchTo->target ? switchTo->target : &frame;
     runStart = i + 1;
   }
-  drawRun(*target, commands, runStart, commands.size());
+  drawRun(*target, commands, runStart, commands.size(), target == &frame ? cleared : nullptr);
 }
 
 }  // namespace eng

@@ -134,13 +134,13 @@ void Director::record(DrawList& list, Image& target, int width, int height) cons
   if (black > 0) list.fill({0, 0, width, height}, {0, 0, 0, std::clamp(black, 0.0f, 1.0f)});
 }
 
-void Director::render(Image& target) const {
+void Director::render(Image& target, ClearedRows* cleared) const {
   static thread_local DrawList list;
   list.reset();
   DrawBackend* backend = activeBackend();
   if (!backend) {
     record(list, target, target.width, target.height);
-    drawList(target, list);
+    drawList(target, list, cleared);
   } else {
     // The picture is a target of its own for the back end; it is made afresh for each frame
     // by most callers, so its copy goes at once.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/render/ClearedRows.h"
 #include "engine/render/Image.h"
 #include "engine/runtime/EventDispatcher.h"
 #include "engine/runtime/Input.h"
@@ -46,7 +47,9 @@ class Director {
   void tick(double dt);
   // Draws what the screen shows now (the fade included) into `target`, cleared to black first,
   // with the active back end (ActiveBackend.h); the pixels are in memory when it returns.
-  void render(Image& target) const;
+  // A caller that draws every frame into the same picture keeps `cleared` with it (see
+  // ClearedRows.h); the software rasterizer then rewrites only what changed of the clear.
+  void render(Image& target, ClearedRows* cleared = nullptr) const;
   // Draws the same into the frame the active back end presents, `width` × `height` pixels (a
   // window's or a host's framebuffer). Nothing without an active back end.
   void present(int width, int height) const;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "support/NoisePicture.h"
@@ -226,6 +227,74 @@ TEST(RasterizerPaths, ALargeTargetIsClearedWhereNothingElseDraws) {
     setDrawingThreads(threads);
     EXPECT_EQ(drawnAsList(list, 1030, 1100).pixels, expected.pixels) << threads << " threads";
   }
+}
+
+TEST(RasterizerPaths, AFrameKeptWithItsClearedRowsDrawsWhatAFreshOneDoes) {
+  // Frames one after another into one target that keeps its cleared rows: each comes out as
+  // the same list drawn on a fresh target of junk, whichever rows the frame before left clear.
+  ThreadsReset reset;
+  const Image sprite = noise(17, 13, 2), ground = opaqueNoise(40, 30, 1);
+  Image offscreen(20, 20);
+  const Color4 black{0, 0, 0, 1}, red{0.8f, 0.1f, 0.1f, 1};
+  auto spriteAt = [&](DrawList& l, float x, float y) {
+    ImageDraw d;
+    d.source = &sprite;
+    d.toTarget = Affine::translation(x, y);
+    l.quad(d);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(DrawList&, int w, int h)> record;
+  };
+  const Case frames[] = {
+      {"sprites near the top", [&](DrawList& l, int w, int) { l.clear(black); spriteAt(l, 2, 3); spriteAt(l, float(w) / 2, 5); }},
+      {"a sprite moved down", [&](DrawList& l, int, int h) { l.clear(black); spriteAt(l, 4, float(h) - 20); }},
+      {"the clear alone", [&](DrawList& l, int, int) { l.clear(black); }},
+      {"another colour", [&](DrawList& l, int, int h) { l.clear(red); spriteAt(l, 1, float(h) / 3); }},
+      {"the first colour again", [&](DrawList& l, int, int) { l.clear(black); spriteAt(l, 30, 30); }},
+      {"an opaque ground, no clear", [&](DrawList& l, int w, int h) {
+         ImageDraw d;
+         d.source = &ground;
+         d.toTarget = Affine::scaling(float(w) / 40, float(h) / 30);
+         l.quad(d);
+       }},
+      {"a clear and a fill", [&](DrawList& l, int, int h) { l.clear(black); l.fill({5, h / 2, 30, 9}, {0, 1, 0, 0.5f}); }},
+      {"a picture of its own, then the frame", [&](DrawList& l, int, int) {
+         l.clear(black);
+         l.setTarget(&offscreen);
+         l.clear(red);
+         spriteAt(l, 3, 3);
+         l.setTarget(nullptr);
+         spriteAt(l, 10, 12);
+       }},
+      {"the clear once more", [&](DrawList& l, int, int) { l.clear(black); }},
+  };
+  auto listOf = [](const Case& c, int w, int h) {
+    DrawList l;
+    c.record(l, w, h);
+    return l;
+  };
+  for (auto [w, h] : {std::pair{97, 61}, std::pair{1030, 1100}})
+    for (int threads : {1, 4}) {
+      setDrawingThreads(threads);
+      Image target(w, h, packPixel(1, 2, 3, 4));
+      ClearedRows cleared;
+      for (const Case& c : frames) {
+        const DrawList l = listOf(c, w, h);
+        drawList(target, l, &cleared);
+        EXPECT_EQ(target.pixels, drawnAsList(l, w, h).pixels) << c.what << ", " << w << "x" << h << ", " << threads << " threads";
+      }
+      // Written outside any list and said so: nothing is taken as cleared.
+      const DrawList clear = listOf(frames[2], w, h);
+      std::fill(target.pixels.begin(), target.pixels.end(), packPixel(9, 9, 9, 9));
+      cleared.forget();
+      drawList(target, clear, &cleared);
+      EXPECT_EQ(target.pixels, drawnAsList(clear, w, h).pixels) << "after forget, " << threads << " threads";
+      // Another picture, of another size, with the same rows: noticed.
+      Image other(w, h / 2, packPixel(9, 9, 9, 9));
+      drawList(other, clear, &cleared);
+      EXPECT_EQ(other.pixels, drawnAsList(clear, w, h / 2).pixels) << "another picture, " << threads << " threads";
+    }
 }
 
 TEST(RasterizerPaths, FillsWriteExactlyTheirRange) {
