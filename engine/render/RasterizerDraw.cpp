@@ -107,8 +107,17 @@ void drawUnscaled(Image& target, const PreparedDraw& g, int rowLo, int rowHi) {
   const bool prefetch = hi - lo >= kMinPrefetchWidth;
   const Pixel* src = g.tex.pixels + ptrdiff_t(sy + top - g.ty) * g.tex.stride + (sx + lo - g.tx);
   Pixel* dst = &target.at(0, top) + lo;
-  if (g.overRect && top < bottom)
-    return g.overRect(dst, target.width, src, g.tex.stride, hi - lo, bottom - top, g.modulateOver ? &g.mod : nullptr);
+  if (g.overRect && top < bottom) {
+    // Narrow draws one after another take their rows top down and bottom up in turn, so that
+    // each starts on the rows the last one ended on, still in the cache. (Where rows lie a
+    // multiple of 4 KiB apart, a glyph's rows compete for a few of the cache's sets.)
+    static thread_local bool upward = false;
+    upward = !upward;
+    const ptrdiff_t last = bottom - top - 1, ds = target.width, ss = g.tex.stride;
+    const Modulation* m = g.modulateOver ? &g.mod : nullptr;
+    if (upward) return g.overRect(dst + last * ds, -ds, src + last * ss, -ss, hi - lo, bottom - top, m);
+    return g.overRect(dst, ds, src, ss, hi - lo, bottom - top, m);
+  }
   for (int py = top; py < bottom; ++py, src += g.tex.stride, dst += target.width) {
     if (prefetch && py + kPrefetchRows < bottom) prefetchRow(target, py + kPrefetchRows, lo, hi);
     blendRow(g, dst, src, hi - lo, buf);
