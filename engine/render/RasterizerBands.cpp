@@ -24,7 +24,6 @@ struct Step {
   IntRect rect;       // Clear, Fill: target pixels
   Pixel pixel = 0;    // Clear, Fill
   BlendFunc blend;    // Fill
-  int firstBand = 0, endBand = 0;  // the bands [first, end) it draws into
   bool overwrites(int width, int bandLo, int bandHi) const {
     if (kind == StepKind::Clear) return true;
     return kind == StepKind::Quad && draw.opaqueCover && draw.x0 == 0 &&
@@ -147,9 +146,16 @@ int bandRows(int width, int height, int threads) {
 
 // The step records of a run, kept from frame to frame: a busy frame's run to hundreds of
 // KiB, which fresh (or freshly zeroed) memory would take a trip to RAM for. A record is
-// reused as it stands: preparing a step writes every field its kind of step reads.
+// reused as it stands: preparing a step writes every field its kind of step reads. What the
+// passes after preparing need of every step (its bands) is kept apart, small enough to stay
+// in the cache.
 struct StepRecords {
+  struct Bands {
+    int first = 0, end = 0;  // the bands [first, end) a step draws into
+  };
   std::vector<Step> all;
+  std::vector<Bands> bands;
+  std::vector<uint32_t> withCopy;  // the records that hold a resampled copy
   size_t used = 0;
   Step& next() {
     if (used == all.size()) all.emplace_back();
@@ -157,7 +163,8 @@ struct StepRecords {
   }
   // After each run, so that no record keeps a resampled copy alive.
   void release() {
-    for (size_t i = 0; i < used; ++i) all[i].draw.copy.reset();
+    for (uint32_t i : withCopy) all[i].draw.copy.reset();
+    withCopy.clear();
     used = 0;
   }
 };
@@ -170,34 +177,38 @@ void drawRun(Image& target, const std::vector<DrawCommand>& commands, size_t beg
   thread_local StepRecords records;
   StepRecords& kept = records;
   kept.release();  // in case a run before was cut short (by running out of memory)
-  for (size_t i = begin; i < end; ++i)
-    if (prepare(target, commands[i], kept.next())) ++kept.used;
-  const size_t count = kept.used;
-  const std::vector<Step>& steps = kept.all;
-  if (count == 0) return;
-  if (cleared) cleared->beginRun(target);
   const int threads = drawingThreads();
   const int rows = bandRows(target.width, target.height, threads);
   const int bands = (target.height + rows - 1) / rows;
-  // Each band's steps, counted then filled in command order, so no band looks at a step
-  // that misses it.
-  std::vector<uint32_t> start(size_t(bands) + 1, 0);
   // y / rows by a multiply, which is exact while y × rows < 2^32: for targets of fewer than
   // 2^15 rows (y is at most twice the height).
   const uint64_t inverse = ((uint64_t(1) << 32) + uint64_t(rows) - 1) / uint64_t(rows);
   const bool multiply = target.height < (1 << 15);
   auto bandOf = [&](int y) { return multiply ? int((uint64_t(y) * inverse) >> 32) : y / rows; };
-  for (size_t i = 0; i < count; ++i) {
-    Step& s = kept.all[i];
-    s.firstBand = bandOf(std::clamp(stepTop(s), 0, target.height));
-    s.endBand = bandOf(std::clamp(stepBottom(s), 0, target.height) + rows - 1);
-    for (int b = s.firstBand; b < s.endBand; ++b) ++start[size_t(b) + 1];
+  // Each band's steps, counted then filled in command order, so no band looks at a step
+  // that misses it.
+  std::vector<uint32_t> start(size_t(bands) + 1, 0);
+  for (size_t i = begin; i < end; ++i) {
+    Step& s = kept.next();
+    if (!prepare(target, commands[i], s)) continue;
+    if (s.kind == StepKind::Quad && s.draw.copy) kept.withCopy.push_back(uint32_t(kept.used));
+    const StepRecords::Bands b{bandOf(std::clamp(stepTop(s), 0, target.height)),
+                               bandOf(std::clamp(stepBottom(s), 0, target.height) + rows - 1)};
+    if (kept.used == kept.bands.size()) kept.bands.push_back(b);
+    else kept.bands[kept.used] = b;
+    ++kept.used;
+    for (int k = b.first; k < b.end; ++k) ++start[size_t(k) + 1];
   }
+  const size_t count = kept.used;
+  const std::vector<Step>& steps = kept.all;
+  if (count == 0) return;
+  if (cleared) cleared->beginRun(target);
   for (int b = 0; b < bands; ++b) start[size_t(b) + 1] += start[size_t(b)];
   std::vector<uint32_t> list(start[size_t(bands)]);
   std::vector<uint32_t> fill(start.begin(), start.end() - 1);
   for (size_t i = 0; i < count; ++i) {
-    for (int b = steps[i].firstBand; b < steps[i].endBand; ++b) list[fill[size_t(b)]++] = uint32_t(i);
+    const StepRecords::Bands b = kept.bands[i];
+    for (int k = b.first; k < b.end; ++k) list[fill[size_t(k)]++] = uint32_t(i);
   }
   auto band = [&](int b) {
     drawBand(target, steps, list.data() + start[size_t(b)], start[size_t(b) + 1] - start[size_t(b)],
