@@ -80,9 +80,10 @@ void BM_SceneFrame(benchmark::State& state) {
   reach(game, int(state.range(0)));
   eng::Director& director = game.engine->director();
   eng::Image frame(1024, 768);
+  eng::ClearedRows cleared;  // kept with the frame, as a window keeps it
   for (auto _ : state) {
     director.tick(director.getAnimationInterval());
-    director.render(frame);
+    director.render(frame, &cleared);
     benchmark::DoNotOptimize(frame.pixels.data());
   }
   state.SetLabel(director.getRunningScene() ? director.getRunningScene()->name() : "none");
@@ -105,10 +106,11 @@ void BM_SceneDraw(benchmark::State& state) {
   reach(game, int(state.range(0)));
   eng::Director& director = game.engine->director();
   eng::Image frame(int(size.width), int(size.height));
+  eng::ClearedRows cleared;
   for (auto _ : state) {
     director.tick(director.getAnimationInterval());
     const auto t0 = std::chrono::steady_clock::now();
-    director.render(frame);
+    director.render(frame, &cleared);
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     benchmark::DoNotOptimize(frame.pixels.data());
   }
@@ -153,10 +155,11 @@ void BM_PlayThroughScript(benchmark::State& state) {
     Booted game;
     eng::Director& director = game.engine->director();
     eng::Image frame(1024, 768);
+    eng::ClearedRows cleared;
     int64_t frames = 0;
     game.driver->setFrameObserver([&] {
       ++frames;
-      if (mode != 0) director.render(frame);
+      if (mode != 0) director.render(frame, &cleared);
     });
     frontend::runScript(script, *game.driver, {});
     game.driver->setFrameObserver(nullptr);
