@@ -92,7 +92,7 @@ bool WebGame::advance(double elapsedSeconds) {
   const eng::Size size = director.getVisibleSize();
   if (frame_.width != int(size.width) || frame_.height != int(size.height))
     frame_ = eng::Image(int(size.width), int(size.height));
-  director.render(frame_);
+  director.render(frame_, &cleared_);
   return true;
 }
 

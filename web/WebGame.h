@@ -14,6 +14,7 @@
 #include <string>
 
 #include "desktop/FrameClock.h"
+#include "engine/render/ClearedRows.h"
 #include "engine/render/Image.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/TraceWriter.h"
@@ -62,7 +63,8 @@ class WebGame {
   WebHost host_;
   eng::Application* app_ = nullptr;
   frontend::FrameClock clock_;
-  eng::Image frame_;
+  eng::Image frame_;           // read by the page, never written there
+  eng::ClearedRows cleared_;  // of frame_, drawn into every frame
   bool hidden_ = false;
   bool storageDirty_ = false;
   std::map<std::string, int64_t> photos_;  // photo file name -> its last write time, offered
