@@ -24,11 +24,17 @@ struct Step {
   IntRect rect;       // Clear, Fill: target pixels
   Pixel pixel = 0;    // Clear, Fill
   BlendFunc blend;    // Fill
-  bool overwrites(int width, int bandLo, int bandHi) const {
-    if (kind == StepKind::Clear) return true;
-    return kind == StepKind::Quad && draw.opaqueCover && draw.x0 == 0 &&
-           draw.x1 == width && draw.y0 <= bandLo && draw.y1 >= bandHi;
-  }
+};
+
+// What the passes after preparing need of a step, kept apart from its record: small enough
+// that a band's worth stays in the cache while the band is worked out.
+struct StepSpan {
+  int top = 0, bottom = 0;         // the rows [top, bottom) it draws into
+  int firstBand = 0, endBand = 0;  // the bands [first, end) that hold them
+  // A clear, or a quad across the whole width that hides what it covers: it overwrites
+  // every band its rows cover entirely.
+  bool overwrites = false;
+  bool overwritesBand(int bandLo, int bandHi) const { return overwrites && top <= bandLo && bottom >= bandHi; }
 };
 
 bool prepare(const Image& target, const DrawCommand& c, Step& s) {
@@ -66,19 +72,29 @@ void drawStep(Image& target, const Step& s, int bandLo, int bandHi) {
   }
 }
 
-// The row span a step draws into.
-int stepTop(const Step& s) { return s.kind == StepKind::Quad ? s.draw.y0 : s.rect.y; }
-int stepBottom(const Step& s) { return s.kind == StepKind::Quad ? s.draw.y1 : s.rect.y + s.rect.h; }
+StepSpan spanOf(const Step& s, int width) {
+  StepSpan span;
+  if (s.kind == StepKind::Quad) {
+    span.top = s.draw.y0;
+    span.bottom = s.draw.y1;
+    span.overwrites = s.draw.opaqueCover && s.draw.x0 == 0 && s.draw.x1 == width;
+  } else {
+    span.top = s.rect.y;
+    span.bottom = s.rect.y + s.rect.h;
+    span.overwrites = s.kind == StepKind::Clear;
+  }
+  return span;
+}
 
 constexpr int64_t kStreamingTargetBytes = 4 << 20;
 
 // Which rows of the band [bandLo, bandHi) the steps list[from, count) draw on: a count per
 // row, more than zero where some step does. `counts` is the calling thread's own.
-void countTouched(const std::vector<Step>& steps, const uint32_t* list, size_t from, size_t count,
-                  int bandLo, int bandHi, std::vector<int>& counts) {
+void countTouched(const StepSpan* spans, const uint32_t* list, size_t from, size_t count, int bandLo,
+                  int bandHi, std::vector<int>& counts) {
   counts.assign(size_t(bandHi - bandLo) + 1, 0);
   for (size_t j = from; j < count; ++j) {
-    const int lo = std::max(bandLo, stepTop(steps[list[j]])), hi = std::min(bandHi, stepBottom(steps[list[j]]));
+    const int lo = std::max(bandLo, spans[list[j]].top), hi = std::min(bandHi, spans[list[j]].bottom);
     if (lo >= hi) continue;
     ++counts[size_t(lo - bandLo)];
     --counts[size_t(hi - bandLo)];
@@ -112,18 +128,18 @@ void clearBand(Image& target, Pixel pixel, const std::vector<int>& touched, int 
 
 // Draws one band from the steps listed for it (indices in command order), and notes in
 // `cleared` (when given) which of its rows it leaves one colour.
-void drawBand(Image& target, const std::vector<Step>& steps, const uint32_t* list, size_t count,
+void drawBand(Image& target, const Step* steps, const StepSpan* spans, const uint32_t* list, size_t count,
               int bandLo, int bandHi, ClearedRows* cleared) {
   size_t first = 0;
   for (size_t i = count; i-- > 0;)
-    if (steps[list[i]].overwrites(target.width, bandLo, bandHi)) {
+    if (spans[list[i]].overwritesBand(bandLo, bandHi)) {
       first = i;
       break;
     }
   thread_local std::vector<int> touched;
   const bool clears = first < count && steps[list[first]].kind == StepKind::Clear;
   const size_t drawnFrom = clears ? first + 1 : first;
-  if (clears || cleared) countTouched(steps, list, drawnFrom, count, bandLo, bandHi, touched);
+  if (clears || cleared) countTouched(spans, list, drawnFrom, count, bandLo, bandHi, touched);
   const Pixel pixel = clears ? steps[list[first]].pixel : 0;
   if (clears) clearBand(target, pixel, touched, bandLo, bandHi, cleared);
   for (size_t i = drawnFrom; i < count; ++i) drawStep(target, steps[list[i]], bandLo, bandHi);
@@ -146,15 +162,10 @@ int bandRows(int width, int height, int threads) {
 
 // The step records of a run, kept from frame to frame: a busy frame's run to hundreds of
 // KiB, which fresh (or freshly zeroed) memory would take a trip to RAM for. A record is
-// reused as it stands: preparing a step writes every field its kind of step reads. What the
-// passes after preparing need of every step (its bands) is kept apart, small enough to stay
-// in the cache.
+// reused as it stands: preparing a step writes every field its kind of step reads.
 struct StepRecords {
-  struct Bands {
-    int first = 0, end = 0;  // the bands [first, end) a step draws into
-  };
   std::vector<Step> all;
-  std::vector<Bands> bands;
+  std::vector<StepSpan> spans;  // of the records in use
   std::vector<uint32_t> withCopy;  // the records that hold a resampled copy
   size_t used = 0;
   Step& next() {
@@ -192,26 +203,26 @@ void drawRun(Image& target, const std::vector<DrawCommand>& commands, size_t beg
     Step& s = kept.next();
     if (!prepare(target, commands[i], s)) continue;
     if (s.kind == StepKind::Quad && s.draw.copy) kept.withCopy.push_back(uint32_t(kept.used));
-    const StepRecords::Bands b{bandOf(std::clamp(stepTop(s), 0, target.height)),
-                               bandOf(std::clamp(stepBottom(s), 0, target.height) + rows - 1)};
-    if (kept.used == kept.bands.size()) kept.bands.push_back(b);
-    else kept.bands[kept.used] = b;
+    StepSpan span = spanOf(s, target.width);
+    span.firstBand = bandOf(std::clamp(span.top, 0, target.height));
+    span.endBand = bandOf(std::clamp(span.bottom, 0, target.height) + rows - 1);
+    if (kept.used == kept.spans.size()) kept.spans.push_back(span);
+    else kept.spans[kept.used] = span;
     ++kept.used;
-    for (int k = b.first; k < b.end; ++k) ++start[size_t(k) + 1];
+    for (int k = span.firstBand; k < span.endBand; ++k) ++start[size_t(k) + 1];
   }
   const size_t count = kept.used;
-  const std::vector<Step>& steps = kept.all;
   if (count == 0) return;
   if (cleared) cleared->beginRun(target);
   for (int b = 0; b < bands; ++b) start[size_t(b) + 1] += start[size_t(b)];
   std::vector<uint32_t> list(start[size_t(bands)]);
   std::vector<uint32_t> fill(start.begin(), start.end() - 1);
   for (size_t i = 0; i < count; ++i) {
-    const StepRecords::Bands b = kept.bands[i];
-    for (int k = b.first; k < b.end; ++k) list[fill[size_t(k)]++] = uint32_t(i);
+    const StepSpan& span = kept.spans[i];
+    for (int k = span.firstBand; k < span.endBand; ++k) list[fill[size_t(k)]++] = uint32_t(i);
   }
   auto band = [&](int b) {
-    drawBand(target, steps, list.data() + start[size_t(b)], start[size_t(b) + 1] - start[size_t(b)],
+    drawBand(target, kept.all.data(), kept.spans.data(), list.data() + start[size_t(b)], start[size_t(b) + 1] - start[size_t(b)],
              b * rows, std::min(target.height, (b + 1) * rows), cleared);
   };
   if (threads <= 1) {
