@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "engine/render/RasterizerKernels.h"
@@ -104,7 +103,8 @@ void drawUnscaled(Image& target, const PreparedDraw& g, int rowLo, int rowHi) {
   const int lo = g.x0, hi = g.x1;
   const int top = std::max(g.y0, rowLo), bottom = std::min(g.y1, rowHi);
   Pixel buf[kChunk];
-  const bool prefetch = hi - lo >= kMinPrefetchWidth;
+  // (A copy runs through memory at a pace the hardware foresees; asking ahead only slows it.)
+  const bool prefetch = hi - lo >= kMinPrefetchWidth && g.over != kernels().copy;
   const Pixel* src = g.tex.pixels + ptrdiff_t(sy + top - g.ty) * g.tex.stride + (sx + lo - g.tx);
   Pixel* dst = &target.at(0, top) + lo;
   if (g.overRect && top < bottom) {
@@ -194,8 +194,6 @@ bool setUpAxisAligned(const Affine& t, PreparedDraw& g) {
   return true;
 }
 
-void copyRow(Pixel* dst, const Pixel* src, int n) { std::memcpy(dst, src, size_t(n) * sizeof(Pixel)); }
-
 bool blendKeepsOpaque(BlendFunc b) {
   return b == BlendFunc::normal() ||
          b == BlendFunc{BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha};
@@ -262,7 +260,7 @@ void finishDraw(const Image& target, const ImageDraw& draw, PreparedDraw& g) {
   if (g.blend == BlendFunc::normal()) {
     // Opaque texels over anything are the texels: a row of them is a copy.
     const bool copies = g.opaqueCover && g.path == DrawPath::Unscaled;
-    if (g.mod.identity()) g.over = copies ? copyRow : kernels().over;
+    if (g.mod.identity()) g.over = copies ? kernels().copy : kernels().over;
     else g.modulateOver = kernels().modulateOver;
     if (!copies && g.path == DrawPath::Unscaled && g.x1 - g.x0 < kMaxRectWidth) g.overRect = kernels().overRect;
   }

@@ -36,6 +36,8 @@ struct Kernels {
                         int32_t dt);
   void (*fetchAxisAligned)(Pixel* out, int n, const ColumnTap* taps, const Pixel* row0,
                            const Pixel* row1, uint32_t fy);
+  // dst = src: opaque texels over anything.
+  void (*copy)(Pixel* dst, const Pixel* src, int n);
   // n copies of p.
   void (*fill)(Pixel* dst, size_t n, Pixel p);
   // n copies of p, written past the caches: for pixels nothing else in the frame touches,

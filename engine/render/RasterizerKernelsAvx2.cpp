@@ -253,7 +253,7 @@ const Kernels* avx2Kernels() {
   static const Kernels k{"avx2",   avx2::over, avx2::overRect,         avx2::add,
                          avx2::erase,    base.srcAlpha, avx2::modulate,
                          avx2::modulateOver, base.fetchInterior, avx2::fetchAxisAligned,
-                         avx2::fill, base.fillStreaming};
+                         base.copy, avx2::fill, base.fillStreaming};
   return &k;
 }
 

@@ -65,6 +65,8 @@ void overRect(Pixel* dst, ptrdiff_t dstStride, const Pixel* src, ptrdiff_t srcSt
     m ? modulateOver(dst, src, w, *m) : over(dst, src, w);
 }
 
+void copy(Pixel* dst, const Pixel* src, int n) { std::copy(src, src + n, dst); }
+
 void fill(Pixel* dst, size_t n, Pixel p) { std::fill(dst, dst + n, p); }
 
 }  // namespace
@@ -73,7 +75,7 @@ void fill(Pixel* dst, size_t n, Pixel p) { std::fill(dst, dst + n, p); }
 const Kernels& scalarKernels() {
   static const Kernels k{"scalar", scalar::over, scalar::overRect,         scalar::add,           scalar::erase,           scalar::srcAlpha,
                          scalar::modulate, scalar::modulateOver, scalar::fetchInterior, scalar::fetchAxisAligned,
-                         scalar::fill, scalar::fill};
+                         scalar::copy, scalar::fill, scalar::fill};
   return k;
 }
 

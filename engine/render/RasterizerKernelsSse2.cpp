@@ -196,6 +196,21 @@ void overRect(Pixel* dst, ptrdiff_t dstStride, const Pixel* src, ptrdiff_t srcSt
     m ? modulateOver(dst, src, w, *m) : over(dst, src, w);
 }
 
+// Four registers at a time: the C library's copy of a row-sized block takes a path (a string
+// instruction) that is slower than this on some CPUs.
+void copy(Pixel* dst, const Pixel* src, int n) {
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m128i a = load(src + i), b = load(src + i + 4), c = load(src + i + 8), d = load(src + i + 12);
+    store(dst + i, a);
+    store(dst + i + 4, b);
+    store(dst + i + 8, c);
+    store(dst + i + 12, d);
+  }
+  for (; i + 4 <= n; i += 4) store(dst + i, load(src + i));
+  for (; i < n; ++i) dst[i] = src[i];
+}
+
 void fill(Pixel* dst, size_t n, Pixel p) {
   size_t i = 0;
   const __m128i v = _mm_set1_epi32(int(p));
@@ -219,7 +234,7 @@ void fillStreaming(Pixel* dst, size_t n, Pixel p) {
 const Kernels* sse2Kernels() {
   static const Kernels k{"sse2",   sse2::over, sse2::overRect,         sse2::add,           sse2::erase,           sse2::srcAlpha,
                          sse2::modulate, sse2::modulateOver, sse2::fetchInterior, sse2::fetchAxisAligned,
-                         sse2::fill, sse2::fillStreaming};
+                         sse2::copy, sse2::fill, sse2::fillStreaming};
   return &k;
 }
 

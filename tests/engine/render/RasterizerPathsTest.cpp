@@ -297,18 +297,23 @@ TEST(RasterizerPaths, AFrameKeptWithItsClearedRowsDrawsWhatAFreshOneDoes) {
     }
 }
 
-TEST(RasterizerPaths, FillsWriteExactlyTheirRange) {
+TEST(RasterizerPaths, FillsAndCopiesWriteExactlyTheirRange) {
   KernelsReset reset;
+  std::vector<Pixel> source(120);
+  for (size_t i = 0; i < source.size(); ++i) source[i] = Pixel(0xff000000u | i * 0x010203u);
   for (raster::KernelSet set : {raster::KernelSet::Scalar, raster::KernelSet::Sse2, raster::KernelSet::Avx2}) {
     if (!raster::useKernels(set)) continue;
     for (size_t offset : {0, 1, 2, 3})
-      for (size_t n : {0, 1, 3, 4, 5, 8, 9, 31, 100}) {
-        std::vector<Pixel> plain(120, 7), streamed(120, 7), expected(120, 7);
+      for (size_t n : {0, 1, 3, 4, 5, 8, 9, 15, 16, 17, 31, 100}) {
+        std::vector<Pixel> plain(120, 7), streamed(120, 7), copied(120, 7), expected(120, 7), expectedCopy(120, 7);
         std::fill(expected.begin() + ptrdiff_t(offset), expected.begin() + ptrdiff_t(offset + n), 0xff102030u);
+        std::copy(source.begin() + 3, source.begin() + 3 + ptrdiff_t(n), expectedCopy.begin() + ptrdiff_t(offset));
         raster::kernels().fill(plain.data() + offset, n, 0xff102030u);
         raster::kernels().fillStreaming(streamed.data() + offset, n, 0xff102030u);
+        raster::kernels().copy(copied.data() + offset, source.data() + 3, int(n));
         EXPECT_EQ(plain, expected) << raster::kernels().name << " " << offset << "+" << n;
         EXPECT_EQ(streamed, expected) << raster::kernels().name << " " << offset << "+" << n;
+        EXPECT_EQ(copied, expectedCopy) << raster::kernels().name << " " << offset << "+" << n;
       }
   }
 }
