@@ -330,17 +330,10 @@ bool prepareDraw(const Image& target, const ImageDraw& draw, RasterPath path, Pr
   // The box first: most draws that miss the target or clip stop here.
   const Affine& t = draw.toTarget;
   const double a = t.a, b = t.b, c = t.c, d = t.d, tx = t.tx, ty = t.ty;
-  // Most draws (every glyph, most sprites) are only moved: their box is the rect moved.
-  const bool moved = a == 1 && b == 0 && c == 0 && d == 1;
-  double xmin = tx, xmax = tx + g.sw, ymin = ty, ymax = ty + g.sh;
-  if (!moved) {
-    const double xs[4] = {tx, a * g.sw + tx, c * g.sh + tx, a * g.sw + c * g.sh + tx};
-    const double ys[4] = {ty, b * g.sw + ty, d * g.sh + ty, b * g.sw + d * g.sh + ty};
-    xmin = *std::min_element(xs, xs + 4);
-    xmax = *std::max_element(xs, xs + 4);
-    ymin = *std::min_element(ys, ys + 4);
-    ymax = *std::max_element(ys, ys + 4);
-  }
+  const double xs[4] = {tx, a * g.sw + tx, c * g.sh + tx, a * g.sw + c * g.sh + tx};
+  const double ys[4] = {ty, b * g.sw + ty, d * g.sh + ty, b * g.sw + d * g.sh + ty};
+  const double xmin = *std::min_element(xs, xs + 4), xmax = *std::max_element(xs, xs + 4);
+  const double ymin = *std::min_element(ys, ys + 4), ymax = *std::max_element(ys, ys + 4);
   const IntRect clip = clipToTarget(target, draw.clip);
   // A non-finite transform gives NaN corners: they land on `lo`, which leaves the box empty.
   auto within = [](double v, int lo, int hi) { return v >= lo ? (v <= hi ? int(v) : hi) : lo; };
@@ -366,16 +359,12 @@ bool prepareDraw(const Image& target, const ImageDraw& draw, RasterPath path, Pr
   if (g.tex.x0 >= g.tex.x1 || g.tex.y0 >= g.tex.y1) return false;
   g.srcX = r.x;
   g.srcY = r.y;
-  if (moved) {
-    g.ia = 1, g.ib = 0, g.ic = 0, g.id = 1, g.itx = -tx, g.ity = -ty;
-  } else {
-    g.ia = d / det;
-    g.ib = -b / det;
-    g.ic = -c / det;
-    g.id = a / det;
-    g.itx = (c * ty - d * tx) / det;
-    g.ity = (b * tx - a * ty) / det;
-  }
+  g.ia = d / det;
+  g.ib = -b / det;
+  g.ic = -c / det;
+  g.id = a / det;
+  g.itx = (c * ty - d * tx) / det;
+  g.ity = (b * tx - a * ty) / det;
 
   // (Draws of the unscaled path were resolved above, by prepareMovedByWholePixels.)
   if (path == RasterPath::Auto && b == 0 && c == 0 && setUpAxisAligned(t, g)) {
